@@ -1,0 +1,19 @@
+// Reading and saving the drawing file. Every object is filed through its class's
+// dwgInFields and dwgOutFields. Stand-in only.
+#pragma once
+#include <string>
+
+class AcDbDatabase;
+
+namespace hostdb {
+
+// A new database read from the file; null with one line in *error that names the
+// file and the place ("FILE: line L, column C: ..." or "FILE: handle 2A: ...").
+AcDbDatabase* readDrawingFile(const std::string& path, std::string* error);
+AcDbDatabase* readDrawingText(const std::string& text, const std::string& name,
+                              std::string* error);
+// Writes the drawing beside path and renames it into place; false with a message.
+bool writeDrawingFile(AcDbDatabase* db, const std::string& path, std::string* error);
+bool writeDrawingText(AcDbDatabase* db, std::string* text, std::string* error);
+
+}  // namespace hostdb

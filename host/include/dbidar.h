@@ -1,0 +1,6 @@
+// An array of object ids.
+#pragma once
+#include "acarray.h"
+#include "dbid.h"
+
+typedef AcArray<AcDbObjectId> AcDbObjectIdArray;
