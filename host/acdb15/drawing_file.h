@@ -4,6 +4,9 @@
 #include <string>
 
 class AcDbDatabase;
+namespace hjson {
+class Value;
+}
 
 namespace hostdb {
 
@@ -15,5 +18,9 @@ AcDbDatabase* readDrawingText(const std::string& text, const std::string& name,
 // Writes the drawing beside path and renames it into place; false with a message.
 bool writeDrawingFile(AcDbDatabase* db, const std::string& path, std::string* error);
 bool writeDrawingText(AcDbDatabase* db, std::string* text, std::string* error);
+
+// The file's "assembly" as read, for the assembly module; null when the drawing
+// has none.
+const hjson::Value* drawingAssembly(const AcDbDatabase* db);
 
 }  // namespace hostdb

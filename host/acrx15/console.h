@@ -2,6 +2,7 @@
 // every prompt and echo, in one ordered stream (standard output by default).
 // Stand-in only.
 #pragma once
+#include <cstdarg>
 #include <string>
 
 namespace hostconsole {
@@ -10,4 +11,9 @@ void write(const char* text, size_t length);
 // Unit tests: collect the stream into *sink instead; null restores standard output.
 void capture(std::string* sink);
 void flush();
+// The last character written to the stream ('\0' before any), so that the host
+// can end the transcript with a line break.
+char lastWritten();
+// printf-style formatting of any length (shared by acutPrintf and acrx_abort).
+std::string formatv(const char* format, va_list args);
 }  // namespace hostconsole

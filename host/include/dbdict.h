@@ -2,6 +2,8 @@
 #pragma once
 #include "dbmain.h"
 
+class AcDbDictionary;
+
 class AcDbDictionaryIterator {
  public:
   virtual ~AcDbDictionaryIterator();
@@ -13,8 +15,10 @@ class AcDbDictionaryIterator {
 
  private:
   friend class AcDbDictionary;
+  friend struct AcDbObjectState;
   AcDbDictionaryIterator(const AcDbDictionary* dict, AcRx::DictIterType type);
-  void* mOrder = nullptr;  // entry indexes in walk order
+  struct Order;  // entry indexes in walk order
+  Order* mOrder = nullptr;
   AcDbObjectId mDictId;
   int mIndex = 0;
 };
@@ -46,5 +50,7 @@ class AcDbDictionary : public AcDbObject {
 
  private:
   friend class AcDbDictionaryIterator;
-  void* mEntries = nullptr;  // names and ids, in order, with a hash index
+  friend struct AcDbObjectState;
+  struct Entries;  // names and ids, in order, with a hash index
+  Entries* mEntries = nullptr;
 };

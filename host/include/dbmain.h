@@ -70,7 +70,8 @@ class AcDbObject : public AcRxObject {
   friend struct AcDbObjectState;
   AcDbStub* mStub = nullptr;
   AcDbObjectId mOwnerId;
-  void* mExtra = nullptr;  // extended data and extension dictionary, when present
+  struct Extra;  // extended data and extension dictionary
+  Extra* mExtra = nullptr;  // null while the object has neither
   Adesk::Int32 mReaders = 0;
   Adesk::UInt32 mFlags = 0;
 };
@@ -107,6 +108,7 @@ class AcDbEntity : public AcDbObject {
   AcDbEntity();
 
  private:
+  friend struct AcDbObjectState;
   AcDbObjectId mLayerId;
   AcDbObjectId mLinetypeId;
   AcCmColor mColor;

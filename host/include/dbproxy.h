@@ -21,7 +21,9 @@ class AcDbProxyObject : public AcDbObject {
   AcDbProxyObject();
 
  private:
-  void* mData = nullptr;  // application, original class and the data it keeps
+  friend struct AcDbObjectState;
+  struct Data;  // application, original class and the data it keeps
+  Data* mData = nullptr;
 };
 
 class AcDbProxyEntity : public AcDbEntity {
@@ -45,5 +47,7 @@ class AcDbProxyEntity : public AcDbEntity {
   AcDbProxyEntity();
 
  private:
-  void* mData = nullptr;  // application and graphics
+  friend struct AcDbObjectState;
+  struct Data;  // application and graphics
+  Data* mData = nullptr;
 };

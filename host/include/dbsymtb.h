@@ -2,6 +2,8 @@
 #pragma once
 #include "dbmain.h"
 
+class AcDbSymbolTable;
+
 class AcDbSymbolTableRecord : public AcDbObject {
  public:
   static AcRxClass* desc();
@@ -20,6 +22,7 @@ class AcDbSymbolTableRecord : public AcDbObject {
   AcDbSymbolTableRecord();
 
  private:
+  friend struct AcDbObjectState;
   char* mName = nullptr;
 };
 
@@ -62,6 +65,11 @@ class AcDbSymbolTable : public AcDbObject {
 
  protected:
   AcDbSymbolTable();
+
+ private:
+  friend struct AcDbObjectState;
+  struct Records;  // the records in order, with a name index
+  Records* mRecords = nullptr;
 };
 
 class AcDbBlockTableRecord;
@@ -122,7 +130,9 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
 
  private:
   friend class AcDbBlockTableRecordIterator;
-  void* mEntities = nullptr;  // the block's entity ids, in order
+  friend struct AcDbObjectState;
+  struct EntityList;  // the block's entity ids, in order
+  EntityList* mEntities = nullptr;
   AcGePoint3d mOrigin;
 };
 

@@ -1,6 +1,7 @@
 // A small JSON reader and writer for the drawing file: objects keep the order of
 // the text, a duplicate key is an error, and every value knows its line and column.
 #pragma once
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,12 @@ class Value {
   enum Type { kNull, kBool, kNumber, kString, kArray, kObject };
 
   Value() = default;
+  Value(const Value& other);
+  Value& operator=(const Value& other);
+  Value(Value&&) noexcept = default;
+  Value& operator=(Value&&) noexcept = default;
+  ~Value() = default;
+
   static Value null() { return Value(); }
   static Value boolean(bool b);
   static Value number(double d);
@@ -30,16 +37,17 @@ class Value {
 
   bool asBool() const { return mBool; }
   double asNumber() const { return mNumber; }
-  const std::string& asString() const { return mString; }
+  const std::string& asString() const;  // empty for a value that is no string
 
   // Arrays.
-  const std::vector<Value>& items() const { return mItems; }
-  std::vector<Value>& items() { return mItems; }
+  const std::vector<Value>& items() const;
+  std::vector<Value>& items();
   Value& append(Value v);
 
   // Objects, in the order of the text.
-  const std::vector<std::pair<std::string, Value>>& members() const { return mMembers; }
-  std::vector<std::pair<std::string, Value>>& members() { return mMembers; }
+  typedef std::vector<std::pair<std::string, Value>> Members;
+  const Members& members() const;
+  Members& members();
   const Value* find(const std::string& key) const;  // null when absent
   Value& set(std::string key, Value v);              // appends; the caller keeps keys unique
 
@@ -49,13 +57,15 @@ class Value {
   void setPosition(int line, int column) { mLine = line; mColumn = column; }
 
  private:
+  // Kept small: a drawing file holds millions of values, most of them numbers.
+  // The text, items and members live apart and only when the value has them.
   Type mType = kNull;
   bool mBool = false;
-  double mNumber = 0;
-  std::string mString;
-  std::vector<Value> mItems;
-  std::vector<std::pair<std::string, Value>> mMembers;
   int mLine = 0, mColumn = 0;
+  double mNumber = 0;
+  std::unique_ptr<std::string> mString;
+  std::unique_ptr<std::vector<Value>> mItems;
+  std::unique_ptr<Members> mMembers;
 };
 
 // Parses a whole text. On failure: false and "line L, column C: what" in *error.

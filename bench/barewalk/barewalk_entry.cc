@@ -1,0 +1,32 @@
+// Entry of the floor module: registers "BAREWALK" at load, removes it at unload.
+#include "accmd.h"
+#include "bare_walk.h"
+#include "rxregsvc.h"
+
+namespace {
+
+const char* const kGroup = "BAREWALK_BENCH";
+
+AcEdCommandStack* commandStack() {
+  AcRxDictionary* registry = acrxSysRegistry();
+  if (!registry) return nullptr;
+  AcRxObject* obj = registry->at("ACAD_REGISTERED_COMMANDS");
+  if (!obj || !obj->isKindOf(AcEdCommandStack::desc())) return nullptr;
+  return static_cast<AcEdCommandStack*>(obj);
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoint(
+    AcRx::AppMsgCode msg, void* appId) {
+  if (msg == AcRx::kInitAppMsg) {
+    acrxUnlockApplication(appId);
+    acrxRegisterAppMDIAware(appId);
+    if (AcEdCommandStack* stack = commandStack())
+      stack->addCommand(kGroup, "BAREWALK", "BAREWALK", ACRX_CMD::kModal,
+                        &barewalk::bareWalkCommand);
+  } else if (msg == AcRx::kUnloadAppMsg) {
+    if (AcEdCommandStack* stack = commandStack()) stack->removeGroup(kGroup);
+  }
+  return AcRx::kRetOK;
+}

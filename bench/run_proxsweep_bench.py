@@ -1,0 +1,267 @@
+#!/usr/bin/env python3
+"""Times "CLEAN" of proxsweep against its floor "BAREWALK" on drawings of 10^4,
+10^5 and 10^6 proxies.
+
+Each case runs in its own cadhost process on the same drawing: no command (the
+cost of loading, and of loading and saving, the drawing), "CLEAN" with CMDDIA 0 and
+with CMDDIA 1, and "BAREWALK", each saved; then "CLEAN" and ten "BAREWALK" in a row
+without saving, which give the cost of each command alone. Wall time, CPU time and
+peak memory of each process are reported, and the commands' cost per proxy, so that
+linear growth shows as a flat column. Every run must end with exit status 0 and
+nothing on standard error (a contract violation fails the case).
+
+    run_proxsweep_bench.py [--build DIR] [--sizes 10000,100000,1000000]
+                           [--repeat R] [--timeout S] [--callgrind]
+"""
+import argparse
+import collections
+import os
+import re
+import resource
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+GENERATOR = os.path.join(HERE, "gen_proxy_drawing.py")
+TIME = "/usr/bin/time"
+FLOOR_REPEAT = 10  # "BAREWALK" runs in the no-save case: one alone is below the noise
+FLOOR_CASE = "BAREWALK x%d, no save" % FLOOR_REPEAT
+
+Case = collections.namedtuple("Case", "name modules command times sets save")
+CASES = [
+    Case("load", [], "", 0, {}, False),
+    Case("load+save", [], "", 0, {}, True),
+    Case("CLEAN CMDDIA=0", ["proxsweep"], "CLEAN", 1, {"CMDDIA": "0"}, True),
+    Case("CLEAN CMDDIA=1", ["proxsweep"], "CLEAN", 1, {"CMDDIA": "1"}, True),
+    Case("BAREWALK", ["barewalk"], "BAREWALK", 1, {}, True),
+    Case("CLEAN, no save", ["proxsweep"], "CLEAN", 1, {"CMDDIA": "0"}, False),
+    Case(FLOOR_CASE, ["barewalk"], "BAREWALK", FLOOR_REPEAT, {}, False),
+    # The memory the cleaned drawing holds: "BAREWALK" reports it, and finds nothing left.
+    Case("CLEAN+BAREWALK, no save", ["proxsweep", "barewalk"], "CLEAN\nBAREWALK", 1,
+         {"CMDDIA": "0"}, False),
+]
+CLEAN_SAVED = next(c for c in CASES if c.name == "CLEAN CMDDIA=0")
+
+
+def drawing_for(n, cache):
+    """The cached drawing of n proxies, made again when the generator changed."""
+    path = os.path.join(cache, "proxies_%d.json" % n)
+    if (not os.path.exists(path)
+            or os.path.getmtime(path) < os.path.getmtime(GENERATOR)):
+        t0 = time.perf_counter()
+        subprocess.run([sys.executable, GENERATOR, str(n), path], check=True)
+        print("generated %s (%.1f MB) in %.1f s" % (
+            path, os.path.getsize(path) / 1e6, time.perf_counter() - t0), flush=True)
+    return path
+
+
+def run_one(cmd, timeout):
+    """Runs cmd; gives (status, wall seconds, cpu seconds, peak KB, stdout, stderr).
+
+    Peak memory comes from /usr/bin/time when it is there: the usage that wait4
+    reports for a child forked from this script starts from this script's own size.
+    """
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err, \
+            tempfile.NamedTemporaryFile(mode="r") as usage_file:
+        timed = os.access(TIME, os.X_OK)
+        if timed:
+            cmd = [TIME, "-q", "-f", "%U %S %M", "-o", usage_file.name] + cmd
+        t0 = time.perf_counter()
+        proc = subprocess.Popen(cmd, stdout=out, stderr=err, start_new_session=True)
+        try:
+            proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            os.killpg(proc.pid, signal.SIGKILL)
+            proc.wait()
+            return (None, time.perf_counter() - t0, 0.0, 0, "", "")
+        wall = time.perf_counter() - t0
+        if timed:
+            fields = usage_file.read().split()
+            cpu, kb = float(fields[-3]) + float(fields[-2]), int(fields[-1])
+        else:
+            usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+            cpu, kb = usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+        out.seek(0)
+        err.seek(0)
+        return (proc.returncode, wall, cpu, kb,
+                out.read().decode(errors="replace"), err.read().decode(errors="replace"))
+
+
+def cadhost_command(bin_dir, drawing, case, script, save):
+    cmd = [os.path.join(bin_dir, "cadhost"), "--drawing", drawing]
+    for m in case.modules:
+        cmd += ["--load", os.path.join(bin_dir, m + ".so")]
+    for var, value in case.sets.items():
+        cmd += ["--set", "%s=%s" % (var, value)]
+    cmd += ["--script", script]
+    if case.save:
+        cmd += ["--save", save]
+    return cmd
+
+
+def check_output(case, n, stdout):
+    """A short note when the transcript does not show every proxy treated."""
+    objects, entities = n // 2, n - n // 2
+    if case.command == "CLEAN" and case.sets.get("CMDDIA") == "1":
+        m = re.search(r"\nTOTAL\s*\t(-?\d+)\t(-?\d+)", stdout)
+        if not m:
+            return "no TOTAL row"
+        if (int(m.group(1)), int(m.group(2))) != (entities, objects):
+            return "TOTAL %s/%s, expected %d/%d" % (m.group(1), m.group(2), entities, objects)
+    if "BAREWALK" in case.command:
+        if "CLEAN" in case.command:
+            objects, entities = 0, 0  # nothing is left to walk after the cleaning
+        walks = re.findall(r"Walked (\d+) proxy objects and (\d+) proxy entities", stdout)
+        if len(walks) != case.times or any(
+                (int(o), int(e)) != (objects, entities) for o, e in walks):
+            return "walk counts %s" % walks[:2]
+    return ""
+
+
+def resident_mb(stdout):
+    """The resident size that "BAREWALK" saw, in MB: what the loaded drawing holds."""
+    m = re.search(r"resident (\d+) kB", stdout)
+    return int(m.group(1)) / 1024 if m else None
+
+
+def callgrind(bin_dir, drawing, work, top):
+    """Profiles "CLEAN" on one drawing, saved, and prints the functions of highest cost."""
+    script = os.path.join(work, "CLEAN.scr")
+    out_file = os.path.join(work, "callgrind.out")
+    cmd = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out_file]
+    cmd += cadhost_command(bin_dir, drawing, CLEAN_SAVED, script, os.path.join(work, "saved.json"))
+    subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for flag in ("--inclusive=no", "--inclusive=yes"):
+        print("\n== callgrind, CLEAN on %s, %s" % (os.path.basename(drawing), flag))
+        res = subprocess.run(["callgrind_annotate", flag, out_file],
+                             capture_output=True, text=True)
+        lines = [l for l in res.stdout.splitlines() if l.strip()]
+        start = next((i for i, l in enumerate(lines) if "file:function" in l), 0)
+        for l in lines[start:start + top + 1]:
+            print(l[:160])
+
+
+def run_cases(bin_dir, cache, work, sizes, repeat, timeout):
+    """Runs every case for every size; gives results and whether any run failed."""
+    results = {}  # (n, case name) -> (wall, cpu, kb, resident MB) or None
+    failed = False
+    timed_out = set()
+    for n in sizes:
+        drawing = drawing_for(n, cache)
+        save = os.path.join(work, "saved.json")
+        for case in CASES:
+            if case.name in timed_out:
+                results[(n, case.name)] = None
+                continue
+            script = os.path.join(work, "%s_%d.scr" % (
+                case.command.replace("\n", "_") or "none", case.times))
+            with open(script, "w") as f:
+                f.write("".join(case.command + "\n" for _ in range(case.times)))
+            best = None
+            for _ in range(repeat if n < 1000000 else 1):
+                code, wall, cpu, kb, out, err = run_one(
+                    cadhost_command(bin_dir, drawing, case, script, save), timeout)
+                if code is None:
+                    print("%d %s: timed out after %.0f s" % (n, case.name, timeout), flush=True)
+                    timed_out.add(case.name)
+                    best = None
+                    break
+                note = check_output(case, n, out)
+                if code != 0 or err.strip() or note:
+                    failed = True
+                    print("%d %s: exit %d %s\n%s" % (n, case.name, code, note, err[-2000:]),
+                          flush=True)
+                if best is None or wall < best[0]:
+                    best = (wall, cpu, kb, resident_mb(out))
+            results[(n, case.name)] = best
+            if best:
+                print("%9d  %-22s %8.2f s  %7.0f MB" % (n, case.name, best[0], best[2] / 1024),
+                      flush=True)
+        if os.path.exists(save):
+            os.remove(save)
+    return results, failed
+
+
+def print_tables(sizes, results):
+    print("\n| N | run | wall s | cpu s | peak MB |")
+    print("|---:|---|---:|---:|---:|")
+    for n in sizes:
+        for case in CASES:
+            r = results.get((n, case.name))
+            if r:
+                print("| %d | %s | %.2f | %.2f | %.0f |" % (n, case.name, r[0], r[1], r[2] / 1024))
+            else:
+                print("| %d | %s | timeout | | |" % (n, case.name))
+
+    def wall(n, name):
+        r = results.get((n, name))
+        return r[0] if r else None
+
+    print("\n| N | CLEAN s | floor s | CLEAN/floor | CLEAN us/proxy | CLEAN growth "
+          "| save s: drawing / cleaned | resident MB: loaded / cleaned |")
+    print("|---:|---:|---:|---:|---:|---:|---:|---:|")
+    prev = None
+    for n in sizes:
+        load, load_save = wall(n, "load"), wall(n, "load+save")
+        clean, clean_saved = wall(n, "CLEAN, no save"), wall(n, "CLEAN CMDDIA=0")
+        floor_run = wall(n, FLOOR_CASE)
+        if None in (load, load_save, clean, clean_saved, floor_run):
+            print("| %d | | | | | | | |" % n)
+            prev = None
+            continue
+        clean_cmd = clean - load
+        floor_cmd = (floor_run - load) / FLOOR_REPEAT
+        ratio = "%.1f" % (clean_cmd / floor_cmd) if floor_cmd > 0.001 else "n/a"
+        growth = ""
+        if prev and prev[1] > 0.01:
+            growth = "x%.1f for x%.0f" % (clean_cmd / prev[1], n / prev[0])
+        def resident(name):
+            r = results.get((n, name))
+            return "%.0f" % r[3] if r and r[3] is not None else ""
+
+        print("| %d | %.2f | %.3f | %s | %.2f | %s | %.2f / %.2f | %s / %s |" % (
+            n, clean_cmd, floor_cmd, ratio, clean_cmd / n * 1e6, growth,
+            load_save - load, clean_saved - clean,
+            resident(FLOOR_CASE), resident("CLEAN+BAREWALK, no save")))
+        prev = (n, clean_cmd)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--build", default=os.environ.get("BENCH_BUILD", "/work/build-bench"))
+    ap.add_argument("--cache", default=None, help="folder of generated drawings")
+    ap.add_argument("--sizes", default="10000,100000,1000000")
+    ap.add_argument("--repeat", type=int, default=3,
+                    help="runs per case below 10^6 proxies; the fastest counts")
+    ap.add_argument("--timeout", type=float, default=900.0, help="seconds per run")
+    ap.add_argument("--callgrind", action="store_true", help="profile CLEAN on the smallest size")
+    args = ap.parse_args()
+
+    bin_dir = os.path.join(args.build, "bin")
+    for exe in ("cadhost", "proxsweep.so", "barewalk.so"):
+        if not os.path.exists(os.path.join(bin_dir, exe)):
+            sys.stderr.write("missing %s in %s: build with -DHOST_BUILD_BENCH=ON\n" % (exe, bin_dir))
+            return 1
+    cache = args.cache or os.path.join(args.build, "bench-data")
+    os.makedirs(cache, exist_ok=True)
+    sizes = [int(s) for s in args.sizes.split(",") if s]
+    work = tempfile.mkdtemp(prefix="proxsweep-bench-")
+    try:
+        results, failed = run_cases(bin_dir, cache, work, sizes, args.repeat, args.timeout)
+        print_tables(sizes, results)
+        if args.callgrind:
+            script = os.path.join(work, "CLEAN.scr")
+            with open(script, "w") as f:
+                f.write("CLEAN\n")
+            callgrind(bin_dir, drawing_for(sizes[0], cache), work, 25)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

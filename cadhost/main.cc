@@ -1,0 +1,140 @@
+// cadhost: stands in for the host application. Loads modules, opens a drawing,
+// runs a script of commands on it and saves it.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "acad/host_session.h"
+#include "acad/script_input.h"
+#include "acdb15/drawing_file.h"
+#include "acrx15/console.h"
+#include "acrx15/fault.h"
+#include "acrx15/strict.h"
+#include "cadhost/command_line.h"
+#include "cadhost/svg_writer.h"
+#include "cadhost/sysvar_setting.h"
+#include "dbdatabase.h"
+
+namespace {
+
+constexpr int kBadRun = 1;
+constexpr int kRuleBroken = 2;
+
+void programError(const std::string& message) {
+  hostconsole::flush();
+  std::fprintf(stderr, "cadhost: %s\n", message.c_str());
+  std::fflush(stderr);
+}
+
+void printFaultCatalog() {
+  for (const hostfault::CatalogEntry& row : hostfault::catalog())
+    std::printf("%-22s %-9s %s\n", row.operation, row.library, row.effect);
+}
+
+void endTranscript() {
+  char last = hostconsole::lastWritten();
+  if (last != '\0' && last != '\n') hostconsole::write("\n");
+  hostconsole::flush();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  cadhost::Options options;
+  std::string error;
+  if (!cadhost::parseCommandLine(argc, argv, &options, &error)) {
+    programError(error);
+    std::fprintf(stderr, "%s\n", cadhost::kUsage);
+    return kBadRun;
+  }
+  if (options.help) {
+    std::printf("%s\n", cadhost::kUsage);
+    return 0;
+  }
+  if (options.helpFaults) {
+    printFaultCatalog();
+    return 0;
+  }
+  for (const std::string& fault : options.faults) {
+    if (!hostfault::add(fault, &error)) {
+      programError(error);
+      return kBadRun;
+    }
+  }
+
+  std::ifstream scriptFile;
+  std::istream* scriptStream = &std::cin;
+  if (options.script != "-") {
+    scriptFile.open(options.script);
+    if (!scriptFile) {
+      programError("cannot open script " + options.script + ": " + std::strerror(errno));
+      return kBadRun;
+    }
+    scriptStream = &scriptFile;
+  }
+
+  int status = 0;
+  std::unique_ptr<AcDbDatabase> db;
+  {
+    hostacad::HostSession session;
+    for (const std::string& module : options.loads) {
+      std::string reason;
+      if (!session.modules().load(module, &reason)) {
+        programError("cannot load module " + module + ": " + reason);
+        status = kBadRun;
+      }
+    }
+
+    bool opened = true;
+    if (options.drawing.empty()) {
+      db.reset(new AcDbDatabase());
+    } else {
+      db.reset(hostdb::readDrawingFile(options.drawing, &error));
+      if (!db) {
+        programError(error);
+        opened = false;
+      }
+    }
+    if (opened) {
+      session.setDatabase(db.get());
+      for (const auto& setting : options.sets) {
+        if (!cadhost::applySetting(db.get(), setting.first, setting.second, &error)) {
+          programError(error);
+          opened = false;
+          break;
+        }
+      }
+    }
+    if (!opened) {
+      session.modules().retireAll();
+      session.setDatabase(nullptr);
+      db.reset();
+      session.modules().unmapAll();
+      endTranscript();
+      return kBadRun;
+    }
+
+    hostacad::ScriptInput input(*scriptStream);
+    session.runScript(input);
+
+    if (!options.save.empty() && !hostdb::writeDrawingFile(db.get(), options.save, &error)) {
+      programError(error);
+      status = std::max(status, kBadRun);
+    }
+    if (!options.svg.empty() && !cadhost::writeSvgFile(db.get(), options.svg, &error)) {
+      programError(error);
+      status = std::max(status, kBadRun);
+    }
+
+    session.modules().retireAll();
+    session.setDatabase(nullptr);
+    db.reset();
+    session.modules().unmapAll();
+  }
+  endTranscript();
+  if (hoststrict::violationCount() > 0) status = std::max(status, kRuleBroken);
+  return status;
+}

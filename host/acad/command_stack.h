@@ -1,0 +1,25 @@
+// The host's command stack as the host itself uses it: commands by group, found
+// by their global or local name ignoring case. A name, global or local, belongs to
+// one command only. Stand-in only.
+#pragma once
+#include <string>
+
+#include "accmd.h"
+
+namespace hostacad {
+
+struct Command {
+  std::string group;
+  std::string globalName;
+  std::string localName;
+  Adesk::Int32 flags = 0;
+  AcRxFunctionPtr function = nullptr;
+};
+
+// The command that a typed name starts: its local name first, then its global
+// name; globalOnly (a leading "_") looks at global names only. Null when none.
+const Command* findCommand(const std::string& name, bool globalOnly);
+// The number of commands registered (for tests).
+size_t commandCount();
+
+}  // namespace hostacad

@@ -1,0 +1,27 @@
+#include "acad/editor_input.h"
+
+#include "acad/script_input.h"
+#include "acrx15/console.h"
+
+namespace hostacad {
+namespace {
+ScriptInput* g_input = nullptr;
+}
+
+void setEditorInput(ScriptInput* input) { g_input = input; }
+ScriptInput* editorInput() { return g_input; }
+
+void echo(const std::string& text) { hostconsole::write(text); }
+
+bool readAnswer(const char* prompt, std::string* answer) {
+  if (prompt) hostconsole::write(prompt);
+  answer->clear();
+  if (!g_input || !g_input->next(answer) || *answer == "^C") {
+    answer->clear();
+    echo("*Cancel*");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace hostacad

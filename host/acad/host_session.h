@@ -1,0 +1,44 @@
+// A session of the host: the working drawing, the loaded modules and the command
+// line that runs a script's commands. cadhost runs one; unit tests may run their
+// own. Stand-in only.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "acad/module_loader.h"
+
+class AcDbDatabase;
+class AcDbHostApplicationServices;
+
+namespace hostacad {
+
+class ScriptInput;
+
+class HostSession {
+ public:
+  // Sets up the host's services object (s_pServices) when there is none.
+  HostSession();
+  ~HostSession();
+  HostSession(const HostSession&) = delete;
+  HostSession& operator=(const HostSession&) = delete;
+
+  // The working drawing; the caller keeps it and closes it.
+  void setDatabase(AcDbDatabase* db);
+  AcDbDatabase* database() const;
+
+  ModuleLoader& modules() { return mModules; }
+
+  // Runs every command of the script, each line a command followed by the answers
+  // to its prompts, until the script ends.
+  void runScript(ScriptInput& input);
+  // Runs one command line; its prompts read further lines of input.
+  void runCommandLine(const std::string& line, ScriptInput& input);
+
+ private:
+  void runBuiltIn(const std::string& name, const std::string& argument);
+
+  std::unique_ptr<AcDbHostApplicationServices> mOwnServices;
+  ModuleLoader mModules;
+};
+
+}  // namespace hostacad

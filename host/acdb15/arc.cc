@@ -1,0 +1,115 @@
+// Arcs: angles counter-clockwise about the normal from the plane's X axis.
+#include <cmath>
+
+#include "acdb15/drawing_filer.h"
+#include "acdb15/open_rules.h"
+#include "dbents.h"
+
+AcDbArc::AcDbArc() = default;
+AcDbArc::AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius,
+                 double startAngle, double endAngle)
+    : mCenter(center), mNormal(normal.isZeroLength() ? AcGeVector3d::kZAxis : normal.normal()),
+      mRadius(radius), mStartAngle(startAngle), mEndAngle(endAngle) {}
+
+AcGePoint3d AcDbArc::center() const { return mCenter; }
+double AcDbArc::radius() const { return mRadius; }
+AcGeVector3d AcDbArc::normal() const { return mNormal; }
+double AcDbArc::startAngle() const { return mStartAngle; }
+double AcDbArc::endAngle() const { return mEndAngle; }
+
+Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& c) {
+  hostdb::checkWrite(this, "setCenter");
+  mCenter = c;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbArc::setRadius(double r) {
+  hostdb::checkWrite(this, "setRadius");
+  mRadius = r;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbArc::setNormal(const AcGeVector3d& n) {
+  if (n.isZeroLength()) return Acad::eInvalidInput;
+  hostdb::checkWrite(this, "setNormal");
+  mNormal = n.normal();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbArc::setStartAngle(double a) {
+  hostdb::checkWrite(this, "setStartAngle");
+  mStartAngle = a;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbArc::setEndAngle(double a) {
+  hostdb::checkWrite(this, "setEndAngle");
+  mEndAngle = a;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbArc::transformBy(const AcGeMatrix3d& xform) {
+  if (!xform.isUniScaledOrtho()) return Acad::eCannotScaleNonUniformly;
+  hostdb::checkWrite(this, "transformBy");
+  // The plane's axes go through the transform; the new normal is their cross
+  // product, so that a mirror keeps the arc's sweep counter-clockwise about it.
+  AcGeMatrix3d plane = AcGeMatrix3d::planeToWorld(mNormal);
+  AcGePoint3d o;
+  AcGeVector3d x, y, z;
+  plane.getCoordSystem(o, x, y, z);
+  AcGeVector3d startDir = x * std::cos(mStartAngle) + y * std::sin(mStartAngle);
+  AcGeVector3d endDir = x * std::cos(mEndAngle) + y * std::sin(mEndAngle);
+  x.transformBy(xform);
+  y.transformBy(xform);
+  startDir.transformBy(xform);
+  endDir.transformBy(xform);
+  AcGeVector3d n = x.crossProduct(y).normal();
+  AcGeMatrix3d newPlane = AcGeMatrix3d::planeToWorld(n);
+  AcGeVector3d nx, ny, nz;
+  newPlane.getCoordSystem(o, nx, ny, nz);
+  double sweep = mEndAngle - mStartAngle;
+  mCenter = xform * mCenter;
+  mNormal = n;
+  mRadius *= xform.scale();
+  mStartAngle = std::atan2(startDir.dotProduct(ny), startDir.dotProduct(nx));
+  if (mStartAngle < 0) mStartAngle += 2 * M_PI;
+  double end = std::atan2(endDir.dotProduct(ny), endDir.dotProduct(nx));
+  if (end < 0) end += 2 * M_PI;
+  // Keep a full or multi-turn sweep as it was; else the end follows the start.
+  if (std::fabs(sweep) >= 2 * M_PI) end = mStartAngle + sweep;
+  mEndAngle = end;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbArc::dwgOutFields(AcDbDwgFiler* filer) const {
+  Acad::ErrorStatus es = AcDbEntity::dwgOutFields(filer);
+  if (es != Acad::eOk) return es;
+  hostdb::fileField(filer, "center");
+  filer->writePoint3d(mCenter);
+  hostdb::fileField(filer, "radius");
+  filer->writeDouble(mRadius);
+  hostdb::fileField(filer, "startAngle");
+  filer->writeDouble(mStartAngle);
+  hostdb::fileField(filer, "endAngle");
+  filer->writeDouble(mEndAngle);
+  hostdb::fileField(filer, "normal");
+  return filer->writePoint3d(AcGePoint3d(mNormal.x, mNormal.y, mNormal.z));
+}
+
+Acad::ErrorStatus AcDbArc::dwgInFields(AcDbDwgFiler* filer) {
+  Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
+  if (es != Acad::eOk) return es;
+  hostdb::fileField(filer, "center");
+  if ((es = filer->readPoint3d(&mCenter)) != Acad::eOk) return es;
+  hostdb::fileField(filer, "radius");
+  if ((es = filer->readDouble(&mRadius)) != Acad::eOk) return es;
+  hostdb::fileField(filer, "startAngle");
+  if ((es = filer->readDouble(&mStartAngle)) != Acad::eOk) return es;
+  hostdb::fileField(filer, "endAngle");
+  if ((es = filer->readDouble(&mEndAngle)) != Acad::eOk) return es;
+  AcGePoint3d n(mNormal.x, mNormal.y, mNormal.z);
+  hostdb::fileField(filer, "normal", hostdb::Field::kNonZeroVector);
+  if ((es = filer->readPoint3d(&n)) != Acad::eOk) return es;
+  if (!n.asVector().isZeroLength()) mNormal = n.asVector().normal();
+  return Acad::eOk;
+}

@@ -1,0 +1,155 @@
+// Blocks: an ordered list of entity ids with a base point.
+#include <strings.h>
+
+#include "acdb15/database_data.h"
+#include "acdb15/drawing_filer.h"
+#include "acdb15/fault_hooks.h"
+#include "acdb15/object_state.h"
+#include "acdb15/object_tracking.h"
+#include "acdb15/open_rules.h"
+#include "acdb15/symbol_tables.h"
+#include "acrx15/strict.h"
+
+AcDbObjectState::BlockEntities& AcDbObjectState::entities(const AcDbBlockTableRecord* b) {
+  return *b->mEntities;
+}
+
+namespace hostdb {
+
+Acad::ErrorStatus insertEntity(AcDbBlockTableRecord* block, AcDbEntity* entity, uint64_t handle,
+                               AcDbObjectId* id) {
+  Acad::ErrorStatus es = enterDatabase(block->database(), entity, block->objectId(), handle);
+  if (es != Acad::eOk) return es;
+  AcDbObjectState::entities(block).ids.push_back(entity->objectId());
+  if (id) *id = entity->objectId();
+  return Acad::eOk;
+}
+
+}  // namespace hostdb
+
+AcDbBlockTableRecord::AcDbBlockTableRecord() : mEntities(new EntityList) {}
+AcDbBlockTableRecord::~AcDbBlockTableRecord() { delete mEntities; }
+
+Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& entityId,
+                                                         AcDbEntity* entity) {
+  Acad::ErrorStatus es;
+  if (hostdb::statusFault("appendAcDbEntity", this, &es)) return es;
+  if (!entity) return Acad::eNullObjectPointer;
+  if (!entity->isNewObject()) return Acad::eAlreadyInDb;
+  if (!database()) return Acad::eNotInDatabase;
+  hostdb::checkWrite(this, "appendAcDbEntity");
+  es = hostdb::insertEntity(this, entity, 0, &entityId);
+  if (es != Acad::eOk) return es;
+  AcDbObjectState::readers(entity) = 0;
+  AcDbObjectState::set(entity, hostdb::kOpenForWrite, true);
+  hostdb::noteOpened(entity);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbEntity* entity) {
+  AcDbObjectId id;
+  return appendAcDbEntity(id, entity);
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& iterator,
+                                                    bool atBeginning, bool skipDeleted) const {
+  Acad::ErrorStatus es;
+  if (hostdb::statusFault("newIterator", this, &es)) return es;
+  iterator = new AcDbBlockTableRecordIterator(this, atBeginning, skipDeleted);
+  return Acad::eOk;
+}
+
+AcGePoint3d AcDbBlockTableRecord::origin() const { return mOrigin; }
+
+Acad::ErrorStatus AcDbBlockTableRecord::setOrigin(const AcGePoint3d& origin) {
+  hostdb::checkWrite(this, "setOrigin");
+  mOrigin = origin;
+  return Acad::eOk;
+}
+
+bool AcDbBlockTableRecord::isLayout() const {
+  const char* name = AcDbObjectState::name(this);
+  return strcasecmp(name, "*Model_Space") == 0 || strncasecmp(name, "*Paper_Space", 12) == 0;
+}
+
+bool AcDbBlockTableRecord::isAnonymous() const {
+  return AcDbObjectState::name(this)[0] == '*' && !isLayout();
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
+  Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgOutFields(filer);
+  if (es != Acad::eOk) return es;
+  hostdb::fileField(filer, "origin");
+  return filer->writePoint3d(mOrigin);
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::dwgInFields(AcDbDwgFiler* filer) {
+  Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgInFields(filer);
+  if (es != Acad::eOk) return es;
+  AcGePoint3d origin = mOrigin;
+  hostdb::fileField(filer, "origin");
+  es = filer->readPoint3d(&origin);
+  if (es == Acad::eOk) mOrigin = origin;
+  return es;
+}
+
+// --- the entity iterator
+
+AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* record,
+                                                           bool atBeginning, bool skipDeleted)
+    : mRecord(record) {
+  hoststrict::trackAllocation(this, "iterator",
+                              std::string("over block ") + AcDbObjectState::name(record));
+  start(atBeginning, skipDeleted);
+}
+
+AcDbBlockTableRecordIterator::~AcDbBlockTableRecordIterator() {
+  hoststrict::releaseAllocation(this, "iterator", "delete");
+}
+
+void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted) {
+  const std::vector<AcDbObjectId>& ids = AcDbObjectState::entities(mRecord).ids;
+  int n = static_cast<int>(ids.size());
+  mIndex = atBeginning ? 0 : n - 1;
+  if (skipDeleted)
+    while (mIndex >= 0 && mIndex < n && ids[mIndex].isErased()) mIndex += atBeginning ? 1 : -1;
+}
+
+bool AcDbBlockTableRecordIterator::done() const {
+  return mIndex < 0 || mIndex >= static_cast<int>(AcDbObjectState::entities(mRecord).ids.size());
+}
+
+void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) {
+  const std::vector<AcDbObjectId>& ids = AcDbObjectState::entities(mRecord).ids;
+  int n = static_cast<int>(ids.size());
+  do {
+    mIndex += forward ? 1 : -1;
+  } while (skipDeleted && mIndex >= 0 && mIndex < n && ids[mIndex].isErased());
+}
+
+Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& entityId) const {
+  if (done()) return Acad::eIteratorDone;
+  entityId = AcDbObjectState::entities(mRecord).ids[mIndex];
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& entity, AcDb::OpenMode mode,
+                                                          bool openErasedEntity) const {
+  AcDbObjectId id;
+  Acad::ErrorStatus es = getEntityId(id);
+  if (es != Acad::eOk) return es;
+  if (hostdb::statusFault("getEntity", hostdb::objectOf(id), &es)) return es;
+  AcDbObject* o = nullptr;
+  es = hostdb::openObject(o, id, mode, openErasedEntity, nullptr);
+  if (es != Acad::eOk) return es;
+  entity = AcDbEntity::cast(o);
+  if (!entity) {
+    o->close();
+    return Acad::eNotAnEntity;
+  }
+  return Acad::eOk;
+}
+
+AcDbBlockTableRecord* AcDbBlockTableRecordIterator::blockTableRecord() const {
+  return const_cast<AcDbBlockTableRecord*>(mRecord);
+}

@@ -1,0 +1,110 @@
+// The runtime classes of the drawing database, registered in "ClassDictionary"
+// when the library loads.
+#include "acdb15/object_state.h"
+#include "acdb15/xrecord.h"
+#include "dbdatabase.h"
+#include "dbents.h"
+
+namespace {
+
+enum ClassIndex {
+  kObject, kEntity, kDictionary, kSymbolTable, kSymbolTableRecord, kBlockTable,
+  kBlockTableRecord, kLayerTable, kLayerTableRecord, kLinetypeTable, kLinetypeTableRecord,
+  kProxyObject, kProxyEntity, kBlockReference, kCurve, kLine, kCircle, kArc, kText,
+  kDatabase, kXrecord, kClassCount
+};
+
+struct ClassRow {
+  const char* name;
+  const char* parent;
+  AcRxPseudoConstructor make;
+  const char* dxfName;
+};
+
+template <class T>
+AcRxObject* construct() {
+  return new T;
+}
+
+AcRxObject* makeProxyObject() { return AcDbObjectState::newProxyObject(); }
+AcRxObject* makeProxyEntity() { return AcDbObjectState::newProxyEntity(); }
+
+const ClassRow kRows[kClassCount] = {
+    {"AcDbObject", "AcRxObject", nullptr, nullptr},
+    {"AcDbEntity", "AcDbObject", nullptr, nullptr},
+    {"AcDbDictionary", "AcDbObject", construct<AcDbDictionary>, "DICTIONARY"},
+    {"AcDbSymbolTable", "AcDbObject", nullptr, nullptr},
+    {"AcDbSymbolTableRecord", "AcDbObject", nullptr, nullptr},
+    {"AcDbBlockTable", "AcDbSymbolTable", nullptr, "BLOCK_TABLE"},
+    {"AcDbBlockTableRecord", "AcDbSymbolTableRecord", construct<AcDbBlockTableRecord>,
+     "BLOCK_RECORD"},
+    {"AcDbLayerTable", "AcDbSymbolTable", nullptr, "LAYER_TABLE"},
+    {"AcDbLayerTableRecord", "AcDbSymbolTableRecord", construct<AcDbLayerTableRecord>, "LAYER"},
+    {"AcDbLinetypeTable", "AcDbSymbolTable", nullptr, "LTYPE_TABLE"},
+    {"AcDbLinetypeTableRecord", "AcDbSymbolTableRecord", construct<AcDbLinetypeTableRecord>,
+     "LTYPE"},
+    {"AcDbProxyObject", "AcDbObject", makeProxyObject, "ACAD_PROXY_OBJECT"},
+    {"AcDbProxyEntity", "AcDbEntity", makeProxyEntity, "ACAD_PROXY_ENTITY"},
+    {"AcDbBlockReference", "AcDbEntity", construct<AcDbBlockReference>, "INSERT"},
+    {"AcDbCurve", "AcDbEntity", nullptr, nullptr},
+    {"AcDbLine", "AcDbCurve", construct<AcDbLine>, "LINE"},
+    {"AcDbCircle", "AcDbCurve", construct<AcDbCircle>, "CIRCLE"},
+    {"AcDbArc", "AcDbCurve", construct<AcDbArc>, "ARC"},
+    {"AcDbText", "AcDbEntity", construct<AcDbText>, "TEXT"},
+    {"AcDbDatabase", "AcRxObject", nullptr, nullptr},
+    {"AcDbXrecord", "AcDbObject", construct<AcDbXrecord>, "XRECORD"},
+};
+
+struct ClassTable {
+  AcRxClass* classes[kClassCount] = {};
+  ClassTable() {
+    for (int i = 0; i < kClassCount; ++i)
+      classes[i] = newAcRxClass(kRows[i].name, kRows[i].parent, 0, kRows[i].make,
+                                kRows[i].dxfName, nullptr);
+    acrxBuildClassHierarchy();
+  }
+};
+
+AcRxClass* classOf(ClassIndex i) {
+  static ClassTable* table = new ClassTable;  // the descriptors live as long as the registry
+  return table->classes[i];
+}
+
+// Registers every class at load, before any module asks for one.
+struct LoadRegistration {
+  LoadRegistration() { classOf(kObject); }
+} gLoadRegistration;
+
+}  // namespace
+
+#define HOST_DB_CLASS(Type, index)                                                   \
+  AcRxClass* Type::desc() { return classOf(index); }                                \
+  AcRxClass* Type::isA() const { return classOf(index); }                           \
+  Type* Type::cast(const AcRxObject* p) {                                            \
+    return p && p->isKindOf(classOf(index)) ? static_cast<Type*>(const_cast<AcRxObject*>(p)) \
+                                            : nullptr;                               \
+  }
+
+HOST_DB_CLASS(AcDbObject, kObject)
+HOST_DB_CLASS(AcDbEntity, kEntity)
+HOST_DB_CLASS(AcDbDictionary, kDictionary)
+HOST_DB_CLASS(AcDbSymbolTable, kSymbolTable)
+HOST_DB_CLASS(AcDbSymbolTableRecord, kSymbolTableRecord)
+HOST_DB_CLASS(AcDbBlockTable, kBlockTable)
+HOST_DB_CLASS(AcDbBlockTableRecord, kBlockTableRecord)
+HOST_DB_CLASS(AcDbLayerTable, kLayerTable)
+HOST_DB_CLASS(AcDbLayerTableRecord, kLayerTableRecord)
+HOST_DB_CLASS(AcDbLinetypeTable, kLinetypeTable)
+HOST_DB_CLASS(AcDbLinetypeTableRecord, kLinetypeTableRecord)
+HOST_DB_CLASS(AcDbProxyObject, kProxyObject)
+HOST_DB_CLASS(AcDbProxyEntity, kProxyEntity)
+HOST_DB_CLASS(AcDbBlockReference, kBlockReference)
+HOST_DB_CLASS(AcDbCurve, kCurve)
+HOST_DB_CLASS(AcDbLine, kLine)
+HOST_DB_CLASS(AcDbCircle, kCircle)
+HOST_DB_CLASS(AcDbArc, kArc)
+HOST_DB_CLASS(AcDbText, kText)
+HOST_DB_CLASS(AcDbXrecord, kXrecord)
+
+AcRxClass* AcDbDatabase::desc() { return classOf(kDatabase); }
+AcRxClass* AcDbDatabase::isA() const { return classOf(kDatabase); }

@@ -1,0 +1,117 @@
+// A drawing: its three tables, its named objects dictionary and its settings.
+#include "acdb15/database_data.h"
+#include "acdb15/fault_hooks.h"
+#include "acdb15/object_tracking.h"
+#include "acdb15/open_rules.h"
+#include "dbapserv.h"
+#include "dbdict.h"
+
+namespace hostdb {
+namespace {
+int gBareDepth = 0;
+}
+BareDatabaseScope::BareDatabaseScope() { ++gBareDepth; }
+BareDatabaseScope::~BareDatabaseScope() { --gBareDepth; }
+}  // namespace hostdb
+
+AcDbDatabase::AcDbDatabase() : mData(new AcDbDatabaseData) {
+  hostdb::databaseCreated(this);
+  mData->loading = true;
+  AcDbBlockTable* blocks = new AcDbBlockTable;
+  AcDbLayerTable* layers = new AcDbLayerTable;
+  AcDbLinetypeTable* linetypes = new AcDbLinetypeTable;
+  hostdb::enterDatabase(this, blocks, AcDbObjectId::kNull);
+  hostdb::enterDatabase(this, layers, AcDbObjectId::kNull);
+  hostdb::enterDatabase(this, linetypes, AcDbObjectId::kNull);
+  mData->blockTable = blocks->objectId();
+  mData->layerTable = layers->objectId();
+  mData->linetypeTable = linetypes->objectId();
+  if (hostdb::gBareDepth > 0) return;  // the reader adds the rest
+  hostdb::ensureDefaultLayers(this);
+  hostdb::ensureDefaultLinetypes(this);
+  hostdb::ensureDefaultBlocks(this);
+  hostdb::ensureNamedObjects(this);
+  hostdb::ensureSysVarDefaults(this);
+  hostdb::finishLoading(this);
+}
+
+AcDbDatabase::~AcDbDatabase() {
+  if (s_pServices && s_pServices->workingDatabase() == this) s_pServices->setWorkingDatabase(nullptr);
+  for (AcDbStub& s : mData->stubs) {
+    AcDbObject* o = s.object;
+    if (!o || hostdb::isDead(o)) continue;
+    s.object = nullptr;
+    AcDbObjectState::stub(o) = nullptr;
+    hostdb::destroyNow(o);
+  }
+  delete mData;
+  hostdb::databaseDestroyed(this);
+}
+
+namespace {
+
+template <class T>
+Acad::ErrorStatus openContainer(const char* op, AcDbObjectId id, T*& out, AcDb::OpenMode mode) {
+  Acad::ErrorStatus es;
+  if (hostdb::statusFault(op, hostdb::objectOf(id), &es)) return es;
+  AcDbObject* o = nullptr;
+  es = hostdb::openObject(o, id, mode, false, nullptr);
+  if (es != Acad::eOk) return es;
+  T* t = T::cast(o);
+  if (!t) {
+    o->close();
+    return Acad::eNotThatKindOfClass;
+  }
+  out = t;
+  return Acad::eOk;
+}
+
+}  // namespace
+
+Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbBlockTable*& table, AcDb::OpenMode mode) {
+  return openContainer("getSymbolTable", mData->blockTable, table, mode);
+}
+Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbLayerTable*& table, AcDb::OpenMode mode) {
+  return openContainer("getSymbolTable", mData->layerTable, table, mode);
+}
+Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbLinetypeTable*& table, AcDb::OpenMode mode) {
+  return openContainer("getSymbolTable", mData->linetypeTable, table, mode);
+}
+Acad::ErrorStatus AcDbDatabase::getBlockTable(AcDbBlockTable*& table, AcDb::OpenMode mode) {
+  return openContainer("getBlockTable", mData->blockTable, table, mode);
+}
+Acad::ErrorStatus AcDbDatabase::getLayerTable(AcDbLayerTable*& table, AcDb::OpenMode mode) {
+  return openContainer("getLayerTable", mData->layerTable, table, mode);
+}
+Acad::ErrorStatus AcDbDatabase::getLinetypeTable(AcDbLinetypeTable*& table, AcDb::OpenMode mode) {
+  return openContainer("getLinetypeTable", mData->linetypeTable, table, mode);
+}
+Acad::ErrorStatus AcDbDatabase::getNamedObjectsDictionary(AcDbDictionary*& dict,
+                                                          AcDb::OpenMode mode) {
+  return openContainer("getNamedObjectsDictionary", mData->namedObjects, dict, mode);
+}
+
+AcDbObjectId AcDbDatabase::blockTableId() const { return mData->blockTable; }
+AcDbObjectId AcDbDatabase::layerTableId() const { return mData->layerTable; }
+AcDbObjectId AcDbDatabase::linetypeTableId() const { return mData->linetypeTable; }
+AcDbObjectId AcDbDatabase::namedObjectsDictionaryId() const { return mData->namedObjects; }
+
+Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfNotFound,
+                                                const AcDbHandle& handle) {
+  if (handle.isNull()) return Acad::eInvalidInput;
+  auto it = mData->byHandle.find(handle.value());
+  if (it != mData->byHandle.end()) {
+    id = AcDbObjectId(it->second);
+    return Acad::eOk;
+  }
+  if (!createIfNotFound) return Acad::eUnknownHandle;
+  id = AcDbObjectId(hostdb::claimStub(this, handle.value()));
+  return Acad::eOk;
+}
+
+bool AcDbDatabase::tilemode() const { return mData->tilemode; }
+
+Acad::ErrorStatus AcDbDatabase::setTilemode(bool mode) {
+  mData->tilemode = mode;
+  return Acad::eOk;
+}

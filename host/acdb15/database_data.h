@@ -1,0 +1,68 @@
+// The stand-in's state of one drawing: the stubs by handle, the handle counter,
+// the containers, the system variables and what the drawing file carries for
+// mcadapi. Stand-in only.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "acdb15/object_state.h"
+#include "acdb15/sysvars.h"
+#include "dbdatabase.h"
+#include "json/json.h"
+
+struct AcDbDatabaseData {
+  std::deque<AcDbStub> stubs;  // stable addresses; amortised growth
+  std::unordered_map<uint64_t, AcDbStub*> byHandle;
+  uint64_t highestHandle = 0;
+  // While a drawing is read, objects without a handle in the file wait here for
+  // one above the highest of the file, in the order they were made.
+  bool loading = false;
+  std::vector<AcDbStub*> pendingHandles;
+
+  AcDbObjectId blockTable, layerTable, linetypeTable, namedObjects;
+
+  bool tilemode = true;
+  std::vector<std::string> sysvarOrder;  // upper-case names, in the order first set
+  std::unordered_map<std::string, hostdb::SysVar> sysvars;
+
+  bool hasAssembly = false;
+  hjson::Value assembly;  // kept as read, for mcadapi, and written back unchanged
+};
+
+namespace hostdb {
+
+// The stub for a handle: an existing one that no object holds yet, or a new one.
+// handle 0: the next handle (or, while loading, one given at the end). Null when
+// an object already holds the handle.
+AcDbStub* claimStub(AcDbDatabase* db, uint64_t handle);
+// Gives the waiting stubs their handles and ends the loading state.
+void finishLoading(AcDbDatabase* db);
+// Puts a new object into the database under a stub (see claimStub) with an owner.
+// An entity without layer or linetype gets "0" and "ByLayer".
+Acad::ErrorStatus enterDatabase(AcDbDatabase* db, AcDbObject* obj, AcDbObjectId owner,
+                                uint64_t handle = 0);
+
+// Every database alive, for the class-deletion listener.
+const std::vector<AcDbDatabase*>& liveDatabases();
+
+// A database made while this is alive has no default contents (the reader adds them).
+struct BareDatabaseScope {
+  BareDatabaseScope();
+  ~BareDatabaseScope();
+};
+
+// The default contents of a new drawing, added where missing: layer "0", the three
+// linetypes, the two layout blocks, the named objects dictionary.
+void ensureDefaultLayers(AcDbDatabase* db);
+void ensureDefaultLinetypes(AcDbDatabase* db);
+void ensureDefaultBlocks(AcDbDatabase* db);
+void ensureNamedObjects(AcDbDatabase* db);
+void ensureSysVarDefaults(AcDbDatabase* db);
+
+// The three tables, made first in every database.
+void makeTables(AcDbDatabase* db);
+
+}  // namespace hostdb

@@ -1,0 +1,219 @@
+// Object dictionaries and their iterators.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "acdb15/database_data.h"
+#include "acdb15/dictionary_entries.h"
+#include "acdb15/drawing_filer.h"
+#include "acdb15/fault_hooks.h"
+#include "acdb15/object_state.h"
+#include "acdb15/object_tracking.h"
+#include "acdb15/open_rules.h"
+#include "acrx15/strict.h"
+
+AcDbObjectState::DictEntries& AcDbObjectState::entries(const AcDbDictionary* d) { return *d->mEntries; }
+
+namespace hostdb {
+
+void insertEntry(AcDbDictionary* dict, const std::string& name, AcDbObjectId id) {
+  AcDbObjectState::DictEntries& e = AcDbObjectState::entries(dict);
+  auto it = e.index.find(name);
+  if (it != e.index.end()) {
+    e.list[it->second].id = id;
+    return;
+  }
+  e.index.emplace(name, e.list.size());
+  e.list.push_back({name, id, false});
+  ++e.live;
+}
+
+}  // namespace hostdb
+
+AcDbDictionary::AcDbDictionary() : mEntries(new Entries) {}
+AcDbDictionary::~AcDbDictionary() { delete mEntries; }
+
+namespace {
+
+// A failing status fault of a lookup, or an "=@HANDLE" one that gives that id.
+bool lookupFault(const AcDbDictionary* dict, const char* name, Acad::ErrorStatus* es,
+                 AcDbObjectId* faulted, bool* gaveId) {
+  *gaveId = false;
+  if (!HOST_FAULT_ARMED("getAt")) return false;
+  const hostfault::Fault* f = hostfault::fire("getAt", {std::string(name ? name : "")});
+  if (!f) return false;
+  if (f->kind == hostfault::Fault::kStatus) {
+    if (f->status == 0) return false;
+    *es = static_cast<Acad::ErrorStatus>(f->status);
+    return true;
+  }
+  *faulted = hostdb::faultedId(*f, dict);
+  *gaveId = true;
+  return true;
+}
+
+}  // namespace
+
+Acad::ErrorStatus AcDbDictionary::getAt(const char* entryName, AcDbObjectId& entryId) const {
+  Acad::ErrorStatus es = Acad::eOk;
+  AcDbObjectId faulted;
+  bool gaveId;
+  if (lookupFault(this, entryName, &es, &faulted, &gaveId)) {
+    if (gaveId) entryId = faulted;
+    return es;
+  }
+  if (!entryName) return Acad::eInvalidInput;
+  auto it = mEntries->index.find(entryName);
+  if (it == mEntries->index.end()) return Acad::eKeyNotFound;
+  entryId = mEntries->list[it->second].id;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDictionary::getAt(const char* entryName, AcDbObject*& entryObj,
+                                        AcDb::OpenMode mode) const {
+  AcDbObjectId id;
+  Acad::ErrorStatus es = getAt(entryName, id);
+  if (es != Acad::eOk) return es;
+  return hostdb::openObject(entryObj, id, mode, false, nullptr);
+}
+
+bool AcDbDictionary::has(const char* entryName) const {
+  return entryName && mEntries->index.count(entryName) != 0;
+}
+
+bool AcDbDictionary::has(AcDbObjectId objId) const {
+  AcDbObject* o = hostdb::objectOf(objId);
+  if (!o || AcDbObjectState::owner(o) != objectId() || objectId().isNull()) return false;
+  return true;
+}
+
+Adesk::UInt32 AcDbDictionary::numEntries() const { return mEntries->live; }
+
+Acad::ErrorStatus AcDbDictionary::setAt(const char* entryName, AcDbObject* newValue,
+                                        AcDbObjectId& retObjId) {
+  Acad::ErrorStatus es;
+  if (hostdb::statusFault("setAt", {std::string(entryName ? entryName : "")}, &es)) return es;
+  if (!newValue) return Acad::eNullObjectPointer;
+  if (!entryName || !*entryName) return Acad::eInvalidInput;
+  if (!database()) return Acad::eNoDatabase;
+  hostdb::checkWrite(this, "setAt");
+  if (newValue->isNewObject()) {
+    es = hostdb::enterDatabase(database(), newValue, objectId());
+    if (es != Acad::eOk) return es;
+    AcDbObjectState::set(newValue, hostdb::kOpenForWrite, true);
+    hostdb::noteOpened(newValue);
+  } else {
+    if (newValue->database() != database()) return Acad::eWrongDatabase;
+    AcDbObjectState::owner(newValue) = objectId();
+  }
+  hostdb::insertEntry(this, entryName, newValue->objectId());
+  retObjId = newValue->objectId();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDictionary::remove(const char* entryName) {
+  if (!entryName) return Acad::eInvalidInput;
+  auto it = mEntries->index.find(entryName);
+  if (it == mEntries->index.end()) return Acad::eKeyNotFound;
+  hostdb::checkWrite(this, "remove");
+  Entries::Entry& entry = mEntries->list[it->second];
+  entry.removed = true;
+  if (AcDbObject* o = hostdb::objectOf(entry.id)) AcDbObjectState::owner(o) = AcDbObjectId::kNull;
+  mEntries->index.erase(it);
+  --mEntries->live;
+  return Acad::eOk;
+}
+
+AcDbDictionaryIterator* AcDbDictionary::newIterator(AcRx::DictIterType type) const {
+  Acad::ErrorStatus es;
+  if (hostdb::nullFault("newIterator", this)) return nullptr;
+  if (hostdb::statusFault("newIterator", this, &es)) return nullptr;
+  return new AcDbDictionaryIterator(this, type);
+}
+
+Acad::ErrorStatus AcDbDictionary::dwgOutFields(AcDbDwgFiler* filer) const {
+  Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer);
+  if (es != Acad::eOk || hostdb::drawingFiler(filer)) return es;  // the file nests entries
+  filer->writeInt32(static_cast<Adesk::Int32>(mEntries->live));
+  for (const Entries::Entry& e : mEntries->list) {
+    if (e.removed) continue;
+    filer->writeString(e.name.c_str());
+    es = filer->writeHardOwnershipId(e.id);
+  }
+  return es;
+}
+
+Acad::ErrorStatus AcDbDictionary::dwgInFields(AcDbDwgFiler* filer) {
+  Acad::ErrorStatus es = AcDbObject::dwgInFields(filer);
+  if (es != Acad::eOk || hostdb::drawingFiler(filer)) return es;
+  Adesk::Int32 count = 0;
+  es = filer->readInt32(&count);
+  for (Adesk::Int32 i = 0; es == Acad::eOk && i < count; ++i) {
+    char* name = nullptr;
+    AcDbObjectId id;
+    es = filer->readString(&name);
+    if (es == Acad::eOk) es = filer->readHardOwnershipId(&id);
+    if (es == Acad::eOk && name) hostdb::insertEntry(this, name, id);
+    std::free(name);
+  }
+  return es;
+}
+
+// --- the iterator
+
+AcDbDictionaryIterator::AcDbDictionaryIterator(const AcDbDictionary* dict, AcRx::DictIterType type)
+    : mOrder(new Order), mDictId(dict->objectId()) {
+  const AcDbObjectState::DictEntries& e = AcDbObjectState::entries(dict);
+  mOrder->positions.reserve(e.live);
+  for (size_t i = 0; i < e.list.size(); ++i)
+    if (!e.list[i].removed) mOrder->positions.push_back(i);
+  if (type == AcRx::kDictSorted)
+    std::sort(mOrder->positions.begin(), mOrder->positions.end(), [&e](size_t a, size_t b) {
+      return std::strcmp(e.list[a].name.c_str(), e.list[b].name.c_str()) < 0;
+    });
+  std::string what = "over dictionary";
+  if (!mDictId.isNull()) what += " " + hostdb::handleText(mDictId.handle());
+  hoststrict::trackAllocation(this, "iterator", what);
+}
+
+AcDbDictionaryIterator::~AcDbDictionaryIterator() {
+  hoststrict::releaseAllocation(this, "iterator", "delete");
+  delete mOrder;
+}
+
+namespace {
+const AcDbObjectState::DictEntries::Entry* entryAt(AcDbObjectId dictId,
+                                              const AcDbObjectState::DictOrder* order,
+                                              int index) {
+  const AcDbDictionary* d = AcDbDictionary::cast(hostdb::objectOf(dictId));
+  if (!d || index < 0 || index >= static_cast<int>(order->positions.size())) return nullptr;
+  return &AcDbObjectState::entries(d).list[order->positions[index]];
+}
+}  // namespace
+
+const char* AcDbDictionaryIterator::name() const {
+  const AcDbObjectState::DictEntries::Entry* e = entryAt(mDictId, mOrder, mIndex);
+  return e ? e->name.c_str() : nullptr;
+}
+
+AcDbObjectId AcDbDictionaryIterator::objectId() const {
+  const AcDbObjectState::DictEntries::Entry* e = entryAt(mDictId, mOrder, mIndex);
+  return e ? e->id : AcDbObjectId::kNull;
+}
+
+Acad::ErrorStatus AcDbDictionaryIterator::getObject(AcDbObject*& object, AcDb::OpenMode mode) {
+  const AcDbObjectState::DictEntries::Entry* e = entryAt(mDictId, mOrder, mIndex);
+  if (!e) return Acad::eIteratorDone;
+  Acad::ErrorStatus es;
+  if (hostdb::statusFault("getObject", hostdb::objectOf(e->id), &es)) return es;
+  return hostdb::openObject(object, e->id, mode, false, nullptr);
+}
+
+bool AcDbDictionaryIterator::done() const {
+  return entryAt(mDictId, mOrder, mIndex) == nullptr;
+}
+
+bool AcDbDictionaryIterator::next() {
+  if (mIndex < static_cast<int>(mOrder->positions.size())) ++mIndex;
+  return !done();
+}

@@ -1,0 +1,112 @@
+// The filer of the drawing file. Objects file their data item by item; a built-in
+// class names each item first (fileField), so that it lands in its named field
+// of the object's entry, while the items of a module's class, which are not
+// named, go into the entry's "fields" list in order. Other filers ignore the
+// names. Stand-in only.
+#pragma once
+#include <string>
+
+#include "dbfiler.h"
+#include "json/json.h"
+
+class AcDbDatabase;
+class AcDbObject;
+
+namespace hostdb {
+
+enum class Field {
+  kPlain,
+  kOmitIfFalse,     // a flag written only when set ("erased", "locked")
+  kOmitIfTrue,      // a flag written only when cleared ("visible")
+  kOmitIfEqual,     // an integer written only when it differs from a default
+  kColor,           // a colour index, 0 to 256
+  kLayer,           // an id filed as the name of a layer, linetype or block
+  kLinetype,
+  kBlock,
+  kNonZeroVector,   // a normal
+  kNonZeroScale,    // scale factors
+  kStructural,      // written by the file's own structure, not as a field
+};
+
+// Names the next item filed (drawing-file filer only).
+void fileField(AcDbDwgFiler* filer, const char* name, Field kind = Field::kPlain,
+               int defaultValue = 0);
+
+class DrawingFiler : public AcDbDwgFiler {
+ public:
+  // Writes into entry, an object value.
+  DrawingFiler(AcDbDatabase* db, hjson::Value* entry, const AcDbObject* subject);
+  // Reads from entry.
+  DrawingFiler(AcDbDatabase* db, const hjson::Value* entry, const AcDbObject* subject);
+
+  Acad::ErrorStatus filerStatus() const override;
+  AcDb::FilerType filerType() const override { return AcDb::kFileFiler; }
+  void setFilerStatus(Acad::ErrorStatus status) override { mStatus = status; }
+  void resetFilerStatus() override { mStatus = Acad::eOk; }
+
+  Acad::ErrorStatus readBool(bool* value) override;
+  Acad::ErrorStatus readInt16(Adesk::Int16* value) override;
+  Acad::ErrorStatus readInt32(Adesk::Int32* value) override;
+  Acad::ErrorStatus readDouble(double* value) override;
+  Acad::ErrorStatus readString(char** value) override;
+  Acad::ErrorStatus readPoint3d(AcGePoint3d* value) override;
+  Acad::ErrorStatus readHardOwnershipId(AcDbObjectId* id) override;
+  Acad::ErrorStatus readSoftPointerId(AcDbObjectId* id) override;
+
+  Acad::ErrorStatus writeBool(bool value) override;
+  Acad::ErrorStatus writeInt16(Adesk::Int16 value) override;
+  Acad::ErrorStatus writeInt32(Adesk::Int32 value) override;
+  Acad::ErrorStatus writeDouble(double value) override;
+  Acad::ErrorStatus writeString(const char* value) override;
+  Acad::ErrorStatus writePoint3d(const AcGePoint3d& value) override;
+  Acad::ErrorStatus writeHardOwnershipId(const AcDbObjectId& id) override;
+  Acad::ErrorStatus writeSoftPointerId(const AcDbObjectId& id) override;
+
+  void nameNext(const char* name, Field kind, int defaultValue);
+  bool reading() const { return mIn != nullptr; }
+  AcDbDatabase* database() const { return mDb; }
+  // Values that only this filer carries (extended data, graphics, kept data).
+  void putValue(const char* name, hjson::Value value);
+  const hjson::Value* getValue(const char* name) const;  // null when absent
+  const hjson::Value* entry() const { return mIn; }       // reading: the whole entry
+  // Records the first error, with the place of the value at fault; false.
+  bool fail(const hjson::Value* where, const std::string& what);
+  // Records an error that already says where it is.
+  void failWith(const std::string& message);
+  const std::string& error() const { return mError; }
+  // Writing: the unnamed items, for the entry's "fields" list.
+  hjson::Value& fields() { return mFields; }
+
+ private:
+  struct Pending {
+    const char* name = nullptr;
+    Field kind = Field::kPlain;
+    int defaultValue = 0;
+  };
+  Pending take();
+  // The value for the next read: null when a named field is absent (the item keeps
+  // its value) or after an error; *pending says what was asked for.
+  const hjson::Value* nextIn(Pending* pending, bool* failed);
+  void put(const Pending& p, hjson::Value v);
+  std::string itemName(const Pending& p) const;
+  Acad::ErrorStatus readId(AcDbObjectId* id);
+  Acad::ErrorStatus writeId(const AcDbObjectId& id);
+
+  AcDbDatabase* mDb;
+  hjson::Value* mOut = nullptr;
+  const hjson::Value* mIn = nullptr;
+  const AcDbObject* mSubject;
+  Pending mPending;
+  hjson::Value mFields = hjson::Value::array();
+  const hjson::Value* mInFields = nullptr;
+  size_t mFieldIndex = 0;
+  Acad::ErrorStatus mStatus = Acad::eOk;
+  std::string mError;
+};
+
+DrawingFiler* drawingFiler(AcDbDwgFiler* filer);
+
+// A handle in the file: hexadecimal, any case, not zero.
+bool parseHandle(const std::string& text, unsigned long long* value);
+
+}  // namespace hostdb

@@ -1,0 +1,357 @@
+// Saving the drawing file in the form it is read: every object opened for read,
+// filed out through its class's dwgOutFields and closed, in the drawing's order.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "acdb15/database_data.h"
+#include "acdb15/dictionary_entries.h"
+#include "acdb15/drawing_file.h"
+#include "acdb15/drawing_filer.h"
+#include "acdb15/entity_types.h"
+#include "acdb15/object_state.h"
+#include "acdb15/open_rules.h"
+#include "acdb15/proxy_data.h"
+#include "acdb15/symbol_tables.h"
+#include "acdb15/xrecord.h"
+#include "acutads.h"
+
+namespace hostdb {
+namespace {
+
+// The order of an entry's fields: identity first, structure last.
+constexpr int kRanks = 11;
+int rank(const std::string& key) {
+  switch (key.empty() ? 0 : key[0]) {
+    case 't': return key == "type" ? 0 : 5;
+    case 'c': return key == "class" ? 1 : 5;
+    case 'a': return key == "application" ? 2 : 5;
+    case 'h': return key == "handle" ? 3 : 5;
+    case 'n': return key == "name" ? 4 : 5;
+    case 'x': return key == "xdata" ? 6 : 5;
+    case 'e':
+      if (key == "extensionDictionary") return 7;
+      if (key == "erased") return 8;
+      if (key == "entries" || key == "entities") return 10;
+      return 5;
+    case 'f': return key == "fields" ? 9 : 5;
+    case 'g': return key == "graphics" ? 9 : 5;
+    case 'd': return key == "data" ? 9 : 5;
+    default: return 5;
+  }
+}
+
+// A stable bucket sort by rank; most entries need only the check.
+void canonicalOrder(hjson::Value* entry) {
+  auto& m = entry->members();
+  int ranks[64];
+  if (m.size() > 64) return;
+  bool sorted = true;
+  for (size_t i = 0; i < m.size(); ++i) {
+    ranks[i] = rank(m[i].first);
+    if (i && ranks[i] < ranks[i - 1]) sorted = false;
+  }
+  if (sorted) return;
+  std::vector<std::pair<std::string, hjson::Value>> out;
+  out.reserve(m.size());
+  for (int r = 0; r < kRanks; ++r)
+    for (size_t i = 0; i < m.size(); ++i)
+      if (ranks[i] == r) out.push_back(std::move(m[i]));
+  m.swap(out);
+}
+
+// Writes the text as hjson::write would write the whole tree, but builds the tree
+// of one entity or one named object at a time, so that a large drawing is saved
+// without a second copy of itself in memory.
+class Writer {
+ public:
+  Writer(AcDbDatabase* db, std::string* out) : mDb(db), mOut(out) {}
+  bool write();
+  const std::string& error() const { return mError; }
+
+ private:
+  bool fail(const AcDbObject* o, const std::string& what) {
+    if (mError.empty()) mError = (o && stubOf(o) ? "handle " + handleText(o) + ": " : "") + what;
+    return false;
+  }
+  // The entry of one object; type null for table records and the named objects.
+  // nestEntries false leaves a dictionary's entries to the caller.
+  bool entryOf(AcDbObject* o, const char* type, hjson::Value* out, bool nestEntries = true);
+  bool objectEntry(AcDbObjectId id, hjson::Value* out);
+  bool table(AcDbObjectId tableId, hjson::Value* out);
+  bool blocks(int level);
+  bool namedObjects(int level);
+
+  void indent(int level) { mOut->append(static_cast<size_t>(level) * 2, ' '); }
+  // A value's text at a nesting level; JSON strings hold no raw line breaks.
+  void value(const hjson::Value& v, int level);
+  // An object's text without its closing line, for a streamed last member.
+  void openEntry(const hjson::Value& entry, int level);
+  void key(const std::string& name, int level, bool first);
+
+  AcDbDatabase* mDb;
+  std::string* mOut;
+  std::string mError;
+};
+
+void Writer::value(const hjson::Value& v, int level) {
+  std::string text = hjson::write(v);
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  size_t from = 0;
+  for (size_t nl; (nl = text.find('\n', from)) != std::string::npos; from = nl + 1) {
+    mOut->append(text, from, nl + 1 - from);
+    indent(level);
+  }
+  mOut->append(text, from, std::string::npos);
+}
+
+void Writer::openEntry(const hjson::Value& entry, int level) {
+  size_t start = mOut->size();
+  value(entry, level);
+  size_t last = mOut->rfind('\n');
+  if (last != std::string::npos && last >= start) mOut->resize(last);
+}
+
+void Writer::key(const std::string& name, int level, bool first) {
+  mOut->append(first ? "\n" : ",\n");
+  indent(level);
+  value(hjson::Value::string(name), 0);
+  mOut->append(": ");
+}
+
+bool Writer::entryOf(AcDbObject* o, const char* type, hjson::Value* out, bool nestEntries) {
+  *out = hjson::Value::object();
+  if (type) out->set("type", hjson::Value::string(type));
+  AcRxClass* cls = o->isA();
+  bool moduleClass = type && std::strcmp(type, "object") == 0 && !AcDbProxyObject::cast(o);
+  if (moduleClass) {
+    out->set("class", hjson::Value::string(cls->name()));
+    if (cls->appName()) out->set("application", hjson::Value::string(cls->appName()));
+  }
+  out->set("handle", hjson::Value::string(handleText(o)));
+  DrawingFiler filer(mDb, out, o);
+  Acad::ErrorStatus es;
+  {
+    HostReadOpen open(o);
+    es = o->dwgOutFields(&filer);
+  }
+  if (es != Acad::eOk)
+    return fail(o, std::string(cls->name()) + " could not be saved: " + acadErrorStatusText(es));
+  if (!filer.fields().items().empty()) out->set("fields", std::move(filer.fields()));
+  AcDbObjectId ext = o->extensionDictionary();
+  if (AcDbObject* dict = objectOf(ext)) {
+    hjson::Value nested;
+    if (!entryOf(dict, "dictionary", &nested)) return false;
+    out->set("extensionDictionary", std::move(nested));
+  }
+  const AcDbDictionary* dict = AcDbDictionary::cast(o);
+  if (dict && nestEntries) {
+    hjson::Value entries = hjson::Value::object();
+    for (const auto& e : AcDbObjectState::entries(dict).list) {
+      if (e.removed || !objectOf(e.id)) continue;
+      hjson::Value child;
+      if (!objectEntry(e.id, &child)) return false;
+      entries.set(e.name, std::move(child));
+    }
+    out->set("entries", std::move(entries));
+  }
+  canonicalOrder(out);
+  return true;
+}
+
+bool Writer::objectEntry(AcDbObjectId id, hjson::Value* out) {
+  AcDbObject* o = objectOf(id);
+  const char* type = "object";
+  if (o->isA() == AcDbDictionary::desc()) type = "dictionary";
+  else if (o->isA() == AcDbXrecord::desc()) type = "xrecord";
+  else if (const AcDbProxyObject* p = AcDbProxyObject::cast(o))
+    type = AcDbObjectState::proxyData(p).className.empty() ? "proxyObject" : "object";
+  else if (AcDbEntity::cast(o)) return fail(o, "an entity cannot be saved as a dictionary entry");
+  return entryOf(o, type, out);
+}
+
+bool Writer::table(AcDbObjectId tableId, hjson::Value* out) {
+  *out = hjson::Value::array();
+  const AcDbSymbolTable* t = AcDbSymbolTable::cast(objectOf(tableId));
+  if (!t) return true;
+  for (AcDbObjectId id : AcDbObjectState::records(t).order) {
+    AcDbObject* record = objectOf(id);
+    if (!record) continue;
+    hjson::Value entry;
+    if (!entryOf(record, nullptr, &entry)) return false;
+    out->append(std::move(entry));
+  }
+  return true;
+}
+
+// The blocks, each with its "entities" streamed one entity at a time.
+bool Writer::blocks(int level) {
+  const AcDbSymbolTable* t = AcDbSymbolTable::cast(objectOf(mDb->data()->blockTable));
+  bool firstBlock = true;
+  for (AcDbObjectId id : t ? AcDbObjectState::records(t).order : std::vector<AcDbObjectId>()) {
+    AcDbObject* record = objectOf(id);
+    if (!record) continue;
+    hjson::Value entry;
+    if (!entryOf(record, nullptr, &entry)) return false;
+    mOut->append(firstBlock ? "[\n" : ",\n");
+    firstBlock = false;
+    indent(level + 1);
+    openEntry(entry, level + 1);
+    key("entities", level + 2, entry.members().empty());
+    bool firstEntity = true;
+    for (AcDbObjectId eid : AcDbObjectState::entities(AcDbBlockTableRecord::cast(record)).ids) {
+      AcDbEntity* e = AcDbEntity::cast(objectOf(eid));
+      if (!e) continue;
+      const char* type = entityTypeName(e);
+      if (!type) return fail(e, std::string("no file type for entities of class ") + e->isA()->name());
+      hjson::Value child;
+      if (!entryOf(e, type, &child)) return false;
+      mOut->append(firstEntity ? "[\n" : ",\n");
+      firstEntity = false;
+      indent(level + 3);
+      value(child, level + 3);
+    }
+    if (firstEntity) {
+      mOut->append("[]");
+    } else {
+      mOut->push_back('\n');
+      indent(level + 2);
+      mOut->push_back(']');
+    }
+    mOut->push_back('\n');
+    indent(level + 1);
+    mOut->push_back('}');
+  }
+  if (firstBlock) {
+    mOut->append("[]");
+  } else {
+    mOut->push_back('\n');
+    indent(level);
+    mOut->push_back(']');
+  }
+  return true;
+}
+
+// The named objects dictionary, its entries streamed one at a time.
+bool Writer::namedObjects(int level) {
+  AcDbObject* named = objectOf(mDb->data()->namedObjects);
+  hjson::Value entry;
+  if (!entryOf(named, nullptr, &entry, false)) return false;
+  openEntry(entry, level);
+  key("entries", level + 1, entry.members().empty());
+  bool first = true;
+  if (const AcDbDictionary* dict = AcDbDictionary::cast(named)) {
+    for (const auto& e : AcDbObjectState::entries(dict).list) {
+      if (e.removed || !objectOf(e.id)) continue;
+      hjson::Value child;
+      if (!objectEntry(e.id, &child)) return false;
+      if (first) mOut->push_back('{');
+      key(e.name, level + 2, first);
+      first = false;
+      value(child, level + 2);
+    }
+  }
+  if (first) {
+    mOut->append("{}");
+  } else {
+    mOut->push_back('\n');
+    indent(level + 1);
+    mOut->push_back('}');
+  }
+  mOut->push_back('\n');
+  indent(level);
+  mOut->push_back('}');
+  return true;
+}
+
+bool Writer::write() {
+  AcDbDatabaseData* d = mDb->data();
+  mOut->clear();
+  mOut->push_back('{');
+  key("tilemode", 1, true);
+  value(hjson::Value::number(d->tilemode ? 1 : 0), 1);
+  hjson::Value vars = hjson::Value::object();
+  for (const std::string& name : d->sysvarOrder) {
+    const SysVar& v = d->sysvars.at(name);
+    vars.set(name, v.isString ? hjson::Value::string(v.text) : hjson::Value::number(v.value));
+  }
+  key("sysvars", 1, false);
+  value(vars, 1);
+  hjson::Value list;
+  if (!table(d->layerTable, &list)) return false;
+  key("layers", 1, false);
+  value(list, 1);
+  if (!table(d->linetypeTable, &list)) return false;
+  key("linetypes", 1, false);
+  value(list, 1);
+  key("blocks", 1, false);
+  if (!blocks(1)) return false;
+  if (objectOf(d->namedObjects)) {
+    key("namedObjects", 1, false);
+    if (!namedObjects(1)) return false;
+  }
+  if (d->hasAssembly) {
+    key("assembly", 1, false);
+    value(d->assembly, 1);
+  }
+  mOut->append("\n}\n");
+  return true;
+}
+
+}  // namespace
+
+bool writeDrawingText(AcDbDatabase* db, std::string* text, std::string* error) {
+  if (!db) {
+    if (error) *error = "no drawing";
+    return false;
+  }
+  std::string out;
+  Writer writer(db, &out);
+  if (!writer.write()) {
+    if (error) *error = writer.error();
+    return false;
+  }
+  text->swap(out);
+  return true;
+}
+
+const hjson::Value* drawingAssembly(const AcDbDatabase* db) {
+  return db && db->data()->hasAssembly ? &db->data()->assembly : nullptr;
+}
+
+bool writeDrawingFile(AcDbDatabase* db, const std::string& path, std::string* error) {
+  std::string text, why;
+  if (!writeDrawingText(db, &text, &why)) {
+    if (error) *error = path + ": " + why;
+    return false;
+  }
+  // Written beside the target and renamed in, so that a failure leaves no half file.
+  std::string temp = path + ".tmp" + std::to_string(static_cast<long>(getpid()));
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) {
+      if (error) *error = path + ": cannot be written: " + std::strerror(errno);
+      return false;
+    }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) {
+      if (error) *error = path + ": cannot be written: " + std::strerror(errno);
+      out.close();
+      std::remove(temp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (error) *error = path + ": cannot be written: " + std::strerror(errno);
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace hostdb

@@ -1,0 +1,94 @@
+// The table of entity types and the entity factory.
+#include "acdb15/entity_types.h"
+
+#include <vector>
+
+#include "acdb15/drawing_filer.h"
+#include "acdb15/object_state.h"
+#include "acdb15/object_tracking.h"
+#include "acutads.h"
+#include "dbents.h"
+#include "dbproxy.h"
+
+namespace hostdb {
+namespace {
+
+struct EntityType {
+  std::string name;
+  ClassAccessor cls;
+  EntityMaker make;
+};
+
+std::vector<EntityType>& types() {
+  static std::vector<EntityType>* t = new std::vector<EntityType>{
+      {"line", &AcDbLine::desc, [] { return static_cast<AcDbEntity*>(new AcDbLine); }},
+      {"circle", &AcDbCircle::desc, [] { return static_cast<AcDbEntity*>(new AcDbCircle); }},
+      {"arc", &AcDbArc::desc, [] { return static_cast<AcDbEntity*>(new AcDbArc); }},
+      {"text", &AcDbText::desc, [] { return static_cast<AcDbEntity*>(new AcDbText); }},
+      {"blockReference", &AcDbBlockReference::desc,
+       [] { return static_cast<AcDbEntity*>(new AcDbBlockReference); }},
+      {"proxyEntity", &AcDbProxyEntity::desc,
+       [] { return static_cast<AcDbEntity*>(AcDbObjectState::newProxyEntity()); }},
+  };
+  return *t;
+}
+
+std::string place(const hjson::Value& v) {
+  if (v.line() <= 0) return "";
+  return "line " + std::to_string(v.line()) + ", column " + std::to_string(v.column()) + ": ";
+}
+
+}  // namespace
+
+void registerEntityType(const char* name, ClassAccessor cls, EntityMaker make) {
+  for (EntityType& t : types())
+    if (t.name == name) {
+      t.cls = cls;
+      t.make = make;
+      return;
+    }
+  types().push_back({name, cls, make});
+}
+
+EntityMaker entityMaker(const std::string& name) {
+  for (const EntityType& t : types())
+    if (t.name == name) return t.make;
+  return nullptr;
+}
+
+const char* entityTypeName(const AcDbEntity* e) {
+  AcRxClass* cls = e->isA();
+  for (const EntityType& t : types())
+    if (t.cls() == cls) return t.name.c_str();
+  return nullptr;
+}
+
+AcDbEntity* makeEntity(AcDbDatabase* db, const hjson::Value& entry, std::string* error) {
+  if (!entry.isObject()) {
+    *error = place(entry) + "an entity must be an object";
+    return nullptr;
+  }
+  const hjson::Value* type = entry.find("type");
+  if (!type || !type->isString()) {
+    *error = place(type ? *type : entry) + "an entity needs a \"type\" string";
+    return nullptr;
+  }
+  EntityMaker make = entityMaker(type->asString());
+  if (!make) {
+    *error = place(*type) + "unknown entity type \"" + type->asString() + "\"";
+    return nullptr;
+  }
+  AcDbEntity* e = make();
+  DrawingFiler filer(db, &entry, e);
+  Acad::ErrorStatus es = e->dwgInFields(&filer);
+  if (es != Acad::eOk || !filer.error().empty()) {
+    *error = !filer.error().empty() ? filer.error()
+                                    : place(entry) + "the entity could not be read (" +
+                                          acadErrorStatusText(es) + ")";
+    destroyNow(e);
+    return nullptr;
+  }
+  return e;
+}
+
+}  // namespace hostdb

@@ -1,0 +1,26 @@
+// The entity types of the drawing file: "line", "circle", ... and the classes
+// behind them. The reader and a proxy entity's explode make entities the same way.
+// Stand-in only.
+#pragma once
+#include <string>
+
+#include "dbmain.h"
+#include "json/json.h"
+
+namespace hostdb {
+
+typedef AcRxClass* (*ClassAccessor)();
+typedef AcDbEntity* (*EntityMaker)();
+
+// Adds a type; libraries with more entity classes register theirs at load.
+void registerEntityType(const char* name, ClassAccessor cls, EntityMaker make);
+// The type's maker, or null for an unknown type.
+EntityMaker entityMaker(const std::string& name);
+// The type of an entity's class, or null when the file has none for it.
+const char* entityTypeName(const AcDbEntity* e);
+
+// A new entity, not in a database, from an entry of the file, its names looked up
+// in db. Null with "line L, column C: ..." in *error.
+AcDbEntity* makeEntity(AcDbDatabase* db, const hjson::Value& entry, std::string* error);
+
+}  // namespace hostdb

@@ -1,0 +1,28 @@
+// How the drawing database's operations meet faults on demand: the names an
+// object goes by, and the three shapes of fault its calls take. Stand-in only.
+#pragma once
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "acrx15/fault.h"
+#include "dbmain.h"
+
+namespace hostdb {
+
+// Handle, symbol name and container keyword ("BlockTable", "LayerTable",
+// "LinetypeTable", "NamedObjects").
+std::vector<std::string> targetsOf(const AcDbObject* o);
+
+// A failing status armed for this call: true, with the status in *es.
+bool statusFault(const char* op, const AcDbObject* o, Acad::ErrorStatus* es);
+bool statusFault(const char* op, const std::vector<std::string>& targets, Acad::ErrorStatus* es);
+// "=@HANDLE" or "=null" armed for a call that gives an id: true, with the id in *id.
+bool idFault(const char* op, const AcDbObject* o, AcDbObjectId* id);
+// The id an "=@HANDLE" fault gives (null for "=null" or an unknown handle), in the
+// database of the context object, else the working database.
+AcDbObjectId faultedId(const hostfault::Fault& f, const AcDbObject* context);
+// "=null" armed for a call that gives a pointer.
+bool nullFault(const char* op, const AcDbObject* o);
+
+}  // namespace hostdb

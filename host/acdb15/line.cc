@@ -1,0 +1,49 @@
+// Lines.
+#include "acdb15/drawing_filer.h"
+#include "acdb15/open_rules.h"
+#include "dbents.h"
+
+AcDbCurve::AcDbCurve() = default;
+
+AcDbLine::AcDbLine() = default;
+AcDbLine::AcDbLine(const AcGePoint3d& start, const AcGePoint3d& end) : mStart(start), mEnd(end) {}
+
+AcGePoint3d AcDbLine::startPoint() const { return mStart; }
+AcGePoint3d AcDbLine::endPoint() const { return mEnd; }
+
+Acad::ErrorStatus AcDbLine::setStartPoint(const AcGePoint3d& p) {
+  hostdb::checkWrite(this, "setStartPoint");
+  mStart = p;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLine::setEndPoint(const AcGePoint3d& p) {
+  hostdb::checkWrite(this, "setEndPoint");
+  mEnd = p;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLine::transformBy(const AcGeMatrix3d& xform) {
+  hostdb::checkWrite(this, "transformBy");
+  mStart = xform * mStart;
+  mEnd = xform * mEnd;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLine::dwgOutFields(AcDbDwgFiler* filer) const {
+  Acad::ErrorStatus es = AcDbEntity::dwgOutFields(filer);
+  if (es != Acad::eOk) return es;
+  hostdb::fileField(filer, "start");
+  filer->writePoint3d(mStart);
+  hostdb::fileField(filer, "end");
+  return filer->writePoint3d(mEnd);
+}
+
+Acad::ErrorStatus AcDbLine::dwgInFields(AcDbDwgFiler* filer) {
+  Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
+  if (es != Acad::eOk) return es;
+  hostdb::fileField(filer, "start");
+  if ((es = filer->readPoint3d(&mStart)) != Acad::eOk) return es;
+  hostdb::fileField(filer, "end");
+  return filer->readPoint3d(&mEnd);
+}

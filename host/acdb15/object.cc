@@ -1,0 +1,290 @@
+// AcDbObject: identity, the open rules, erase, hand-over, extended data and the
+// filing of the data every object has.
+#include <cstring>
+
+#include "acdb15/database_data.h"
+#include "acdb15/drawing_filer.h"
+#include "acdb15/fault_hooks.h"
+#include "acdb15/object_state.h"
+#include "acdb15/object_tracking.h"
+#include "acdb15/open_rules.h"
+#include "acdb15/symbol_tables.h"
+#include "acrx15/strict.h"
+#include "acutads.h"
+#include "dbmain.h"
+
+void AcDbObjectState::moveExtra(AcDbObject* from, AcDbObject* to, bool xdata, bool extDict) {
+  AcDbObject::Extra* e = from->mExtra;
+  if (!e) return;
+  if (xdata && !e->xdata.empty()) {
+    ensureExtra(to).xdata = std::move(e->xdata);
+    e->xdata.clear();
+  }
+  if (extDict && !e->extensionDictionary.isNull()) {
+    ensureExtra(to).extensionDictionary = e->extensionDictionary;
+    e->extensionDictionary.setNull();
+  }
+}
+
+void* AcDbObject::operator new(size_t size) { return hostdb::allocateObject(size); }
+void AcDbObject::operator delete(void* p) { hostdb::releaseObject(p); }
+
+AcDbObject::AcDbObject() { hostdb::noteCreated(this); }
+
+AcDbObject::~AcDbObject() {
+  if (hostdb::isDead(this)) {
+    hoststrict::violation("delete", hostdb::describe(this), "delete of an object already deleted");
+    hostdb::noteDestroyed(this);
+    return;
+  }
+  if (mStub && mStub->object == this) {
+    // The memory stays in the quarantine and the id names a deleted object.
+    std::string what = std::string(mStub->className ? mStub->className : "AcDbObject") + " " +
+                       hostdb::handleText(mStub->handle);
+    hoststrict::violation("delete", what, "delete of an object that is still in the database");
+  }
+  hostdb::noteDestroyed(this);
+  delete mExtra;
+  mExtra = nullptr;
+}
+
+AcDbObjectId AcDbObject::objectId() const { return AcDbObjectId(mStub); }
+
+AcDbObjectId AcDbObject::ownerId() const {
+  AcDbObjectId faulted;
+  if (hostdb::idFault("ownerId", this, &faulted)) return faulted;
+  return mOwnerId;
+}
+
+Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId ownerId) {
+  hostdb::checkWrite(this, "setOwnerId");
+  mOwnerId = ownerId;
+  return Acad::eOk;
+}
+
+void AcDbObject::getAcDbHandle(AcDbHandle& handle) const {
+  handle = mStub ? mStub->handle : AcDbHandle();
+}
+
+AcDbDatabase* AcDbObject::database() const { return mStub ? mStub->database : nullptr; }
+
+Acad::ErrorStatus AcDbObject::close() {
+  if (hostdb::isDead(this)) {
+    hoststrict::violation("close", hostdb::describe(this), "close of an object already deleted");
+    return Acad::eWasErased;
+  }
+  Acad::ErrorStatus faulted = Acad::eOk;
+  bool isFaulted = hostdb::statusFault("close", this, &faulted);
+  if (mFlags & hostdb::kOpenForWrite) {
+    mFlags &= ~static_cast<Adesk::UInt32>(hostdb::kOpenForWrite);
+  } else if (mReaders > 0) {
+    --mReaders;
+  } else {
+    hoststrict::violation("close", hostdb::describe(this), "close of an object that is not open");
+    return isFaulted ? faulted : Acad::eWasNotOpen;
+  }
+  if (!hostdb::isOpen(this)) hostdb::noteClosed(this);
+  return isFaulted ? faulted : Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::upgradeOpen() {
+  Acad::ErrorStatus es;
+  if (hostdb::statusFault("upgradeOpen", this, &es)) return es;
+  if (hostdb::isDead(this)) return Acad::eWasErased;
+  if (!mStub) return Acad::eOk;  // a new object is open for write already
+  if (mFlags & hostdb::kOpenForWrite) return Acad::eWasOpenForWrite;
+  if (mReaders == 0) return Acad::eNotOpenForRead;
+  if (mReaders > 1) return Acad::eWasOpenForRead;
+  if (hostdb::onLockedLayer(this)) return Acad::eOnLockedLayer;
+  mReaders = 0;
+  mFlags |= hostdb::kOpenForWrite;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::downgradeOpen() {
+  if (!(mFlags & hostdb::kOpenForWrite)) return Acad::eNotOpenForWrite;
+  mFlags &= ~static_cast<Adesk::UInt32>(hostdb::kOpenForWrite);
+  mReaders = 1;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::erase(bool erasing) {
+  Acad::ErrorStatus es;
+  if (hostdb::statusFault("erase", this, &es)) return es;
+  if (!mStub) return Acad::eNotInDatabase;
+  hostdb::checkWrite(this, "erase");
+  if (erasing == isErased()) return erasing ? Acad::eWasErased : Acad::eOk;
+  AcDbObjectState::set(this, hostdb::kErased, erasing);
+  return Acad::eOk;
+}
+
+bool AcDbObject::isErased() const { return (mFlags & hostdb::kErased) != 0; }
+bool AcDbObject::isReadEnabled() const { return !mStub || hostdb::isOpen(this); }
+bool AcDbObject::isWriteEnabled() const {
+  return !mStub || (mFlags & hostdb::kOpenForWrite) != 0;
+}
+bool AcDbObject::isNewObject() const { return mStub == nullptr; }
+
+void AcDbObject::assertReadEnabled() const {
+  if (hostdb::isDead(this)) {
+    hoststrict::violation("assertReadEnabled", hostdb::describe(this),
+                          "read of an object already deleted");
+  } else if (mStub && !hostdb::isOpen(this)) {
+    hoststrict::violation("assertReadEnabled", hostdb::describe(this),
+                          "read of an object that is not open");
+  }
+}
+
+void AcDbObject::assertWriteEnabled(bool, bool) { hostdb::checkWrite(this, "assertWriteEnabled"); }
+
+Acad::ErrorStatus AcDbObject::handOverTo(AcDbObject* newObject, bool keepXData, bool keepExtDict) {
+  Acad::ErrorStatus es;
+  if (hostdb::statusFault("handOverTo", this, &es)) return es;
+  if (!newObject) return Acad::eNullObjectPointer;
+  if (newObject == this) return Acad::eSelfReference;
+  if (!mStub || mStub->object != this) return Acad::eNotInDatabase;
+  if (AcDbObjectState::stub(newObject)) return Acad::eAlreadyInDb;
+  hostdb::checkWrite(this, "handOverTo");
+  AcDbStub* stub = mStub;
+  stub->object = newObject;
+  stub->className = newObject->isA()->name();
+  AcDbObjectState::stub(newObject) = stub;
+  AcDbObjectState::owner(newObject) = mOwnerId;
+  AcDbObjectState::moveExtra(this, newObject, keepXData, keepExtDict);
+  AcDbObjectState::readers(newObject) = 0;
+  AcDbObjectState::set(newObject, hostdb::kOpenForWrite, true);
+  if (AcDbEntity* e = AcDbEntity::cast(newObject)) {
+    AcDbDatabaseData* d = stub->database->data();
+    if (AcDbObjectState::layer(e).isNull())
+      AcDbObjectState::layer(e) = hostdb::findRecord(d->layerTable, "0", false);
+    if (AcDbObjectState::linetype(e).isNull())
+      AcDbObjectState::linetype(e) = hostdb::findRecord(d->linetypeTable, "ByLayer", false);
+  }
+  hostdb::noteInDatabase(newObject);
+  hostdb::noteOpened(newObject);
+  AcDbObjectState::ensureExtra(this).formerHandle = stub->handle;
+  mStub = nullptr;
+  hostdb::noteHandedOut(this);
+  return Acad::eOk;
+}
+
+resbuf* AcDbObject::xData(const char* regappName) const {
+  if (!mExtra || mExtra->xdata.empty()) return nullptr;
+  return hostdb::xdataToResbuf(mExtra->xdata, regappName);
+}
+
+Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
+  hostdb::checkWrite(this, "setXData");
+  hostdb::mergeXData(&AcDbObjectState::ensureExtra(this).xdata, xdata);
+  return Acad::eOk;
+}
+
+AcDbObjectId AcDbObject::extensionDictionary() const {
+  return mExtra ? mExtra->extensionDictionary : AcDbObjectId::kNull;
+}
+
+Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
+  Acad::ErrorStatus es;
+  if (!filer) return Acad::eNullObjectPointer;
+  if (hostdb::statusFault("dwgOutFields", this, &es)) return es;
+  hostdb::fileField(filer, "erased", hostdb::Field::kOmitIfFalse);
+  es = filer->writeBool(isErased());
+  static const hostdb::XData kNone;
+  const hostdb::XData& xdata = mExtra ? mExtra->xdata : kNone;
+  if (hostdb::DrawingFiler* df = hostdb::drawingFiler(filer)) {
+    if (!xdata.empty()) df->putValue("xdata", hostdb::xdataToJson(xdata));
+  } else {
+    filer->writeInt32(static_cast<Adesk::Int32>(xdata.size()));
+    for (const hostdb::XDataItem& item : xdata) {
+      filer->writeInt16(item.code);
+      switch (item.kind) {
+        case hostdb::XDataItem::kString: filer->writeString(item.text.c_str()); break;
+        case hostdb::XDataItem::kReal: filer->writeDouble(item.point[0]); break;
+        case hostdb::XDataItem::kShort:
+          filer->writeInt16(static_cast<Adesk::Int16>(item.integer));
+          break;
+        case hostdb::XDataItem::kLong: filer->writeInt32(item.integer); break;
+        case hostdb::XDataItem::kPoint:
+          filer->writePoint3d(AcGePoint3d(item.point[0], item.point[1], item.point[2]));
+          break;
+      }
+    }
+  }
+  hostdb::fileField(filer, "extensionDictionary", hostdb::Field::kStructural);
+  Acad::ErrorStatus last = filer->writeHardOwnershipId(extensionDictionary());
+  return es != Acad::eOk ? es : last;
+}
+
+namespace {
+
+Acad::ErrorStatus readXDataItems(AcDbDwgFiler* filer, hostdb::XData* out) {
+  Adesk::Int32 count = 0;
+  Acad::ErrorStatus es = filer->readInt32(&count);
+  out->clear();
+  for (Adesk::Int32 i = 0; es == Acad::eOk && i < count; ++i) {
+    hostdb::XDataItem item;
+    es = filer->readInt16(&item.code);
+    if (es != Acad::eOk) break;
+    item.kind = hostdb::numberKind(item.code);
+    // The filer gives no kind; a string code reads a string, a point code a point.
+    if ((item.code >= 1000 && item.code <= 1009)) {
+      char* text = nullptr;
+      es = filer->readString(&text);
+      item.kind = hostdb::XDataItem::kString;
+      if (text) item.text = text;
+      std::free(text);
+    } else if (item.code >= 1010 && item.code <= 1039) {
+      AcGePoint3d p;
+      es = filer->readPoint3d(&p);
+      item.kind = hostdb::XDataItem::kPoint;
+      item.point[0] = p.x, item.point[1] = p.y, item.point[2] = p.z;
+    } else if (item.kind == hostdb::XDataItem::kShort) {
+      Adesk::Int16 v = 0;
+      es = filer->readInt16(&v);
+      item.integer = v;
+    } else if (item.kind == hostdb::XDataItem::kLong) {
+      es = filer->readInt32(&item.integer);
+    } else {
+      es = filer->readDouble(&item.point[0]);
+    }
+    out->push_back(std::move(item));
+  }
+  return es;
+}
+
+}  // namespace
+
+Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
+  Acad::ErrorStatus es;
+  if (!filer) return Acad::eNullObjectPointer;
+  if (hostdb::statusFault("dwgInFields", this, &es)) return es;
+  hostdb::checkWrite(this, "dwgInFields");
+  bool erased = isErased();
+  hostdb::fileField(filer, "erased", hostdb::Field::kOmitIfFalse);
+  es = filer->readBool(&erased);
+  if (es != Acad::eOk) return es;
+  AcDbObjectState::set(this, hostdb::kErased, erased);
+  if (hostdb::DrawingFiler* df = hostdb::drawingFiler(filer)) {
+    if (const hjson::Value* list = df->getValue("xdata")) {
+      hostdb::XData xdata;
+      std::string what;
+      const hjson::Value* where = nullptr;
+      if (!hostdb::xdataFromJson(*list, &xdata, &what, &where)) {
+        df->fail(where, "\"xdata\": " + what);
+        return Acad::eFilerError;
+      }
+      AcDbObjectState::ensureExtra(this).xdata = std::move(xdata);
+    }
+  } else {
+    hostdb::XData xdata;
+    es = readXDataItems(filer, &xdata);
+    if (es != Acad::eOk) return es;
+    if (!xdata.empty() || mExtra) AcDbObjectState::ensureExtra(this).xdata = std::move(xdata);
+  }
+  AcDbObjectId ext = extensionDictionary();
+  hostdb::fileField(filer, "extensionDictionary", hostdb::Field::kStructural);
+  es = filer->readHardOwnershipId(&ext);
+  if (es != Acad::eOk) return es;
+  if (!ext.isNull() || mExtra) AcDbObjectState::ensureExtra(this).extensionDictionary = ext;
+  return Acad::eOk;
+}

@@ -1,0 +1,51 @@
+// Handles, object ids and how objects are named in messages.
+#include <cstdio>
+
+#include "acdb15/object_state.h"
+#include "dbid.h"
+
+const AcDbObjectId AcDbObjectId::kNull;
+
+void AcDbHandle::getIntoAsciiBuffer(char* buffer, size_t size) const {
+  if (!buffer || size == 0) return;
+  std::snprintf(buffer, size, "%llX", static_cast<unsigned long long>(mValue));
+}
+
+bool AcDbObjectId::isErased() const {
+  AcDbObject* o = hostdb::objectOf(*this);
+  return o ? hostdb::isErasedFlag(o) : mStub != nullptr;
+}
+
+AcDbHandle AcDbObjectId::handle() const { return mStub ? mStub->handle : AcDbHandle(); }
+
+AcDbDatabase* AcDbObjectId::database() const { return mStub ? mStub->database : nullptr; }
+
+namespace hostdb {
+
+std::string handleText(AcDbHandle h) {
+  char buffer[17];
+  h.getIntoAsciiBuffer(buffer, sizeof buffer);
+  return buffer;
+}
+
+std::string handleText(const AcDbObject* o) {
+  AcDbStub* s = stubOf(o);
+  return s ? handleText(s->handle) : std::string();
+}
+
+std::string describe(const AcDbObject* o) {
+  AcDbStub* s = stubOf(o);
+  if (isDead(o)) {
+    std::string text = s && s->className ? s->className : "object";
+    return s ? "deleted " + text + " " + handleText(s->handle) : "deleted " + text;
+  }
+  std::string name = o->isA() ? o->isA()->name() : "AcDbObject";
+  if (s && s->object == o) return name + " " + handleText(s->handle);
+  if (AcDbObjectState::has(o, kHandedOut)) {
+    AcDbObjectState::ObjectExtra* e = AcDbObjectState::extra(o);
+    return e ? name + " " + handleText(e->formerHandle) + " (handed out)" : name + " (handed out)";
+  }
+  return "new " + name;
+}
+
+}  // namespace hostdb

@@ -1,0 +1,30 @@
+// The strict host's watch over drawing objects: which are open, which a command
+// made and must still add or delete, and the quarantine that keeps the memory of
+// deleted objects so that a second close or delete is caught without touching
+// freed memory. Stand-in only.
+#pragma once
+#include <cstddef>
+
+class AcDbObject;
+class AcDbDatabase;
+
+namespace hostdb {
+
+void noteCreated(AcDbObject* o);     // made: its maker adds or deletes it
+void noteInDatabase(AcDbObject* o);  // entered a database
+void noteHandedOut(AcDbObject* o);   // left its database: its caller deletes it
+void noteOpened(AcDbObject* o);
+void noteClosed(AcDbObject* o);      // no open left
+void noteDestroyed(AcDbObject* o);
+
+// The storage of drawing objects (AcDbObject's operator new and delete).
+void* allocateObject(size_t size);
+void releaseObject(void* p);
+// Deletes an object that the host itself owns, giving its memory back at once.
+void destroyNow(AcDbObject* o);
+
+// The quarantine is emptied when the last database goes.
+void databaseCreated(AcDbDatabase* db);
+void databaseDestroyed(AcDbDatabase* db);
+
+}  // namespace hostdb

@@ -1,0 +1,76 @@
+// Proxy entities: an entity whose application is absent, shown by its graphics,
+// which explode makes afresh each time.
+#include "acdb15/drawing_filer.h"
+#include "acdb15/entity_types.h"
+#include "acdb15/fault_hooks.h"
+#include "acdb15/object_state.h"
+#include "acdb15/object_tracking.h"
+#include "acdb15/proxy_data.h"
+#include "acdb15/open_rules.h"
+#include "dbapserv.h"
+#include "dbproxy.h"
+
+AcDbProxyEntity* AcDbObjectState::newProxyEntity() { return new AcDbProxyEntity; }
+AcDbProxyEntity::Data& AcDbObjectState::proxyData(const AcDbProxyEntity* p) { return *p->mData; }
+
+AcDbProxyEntity::AcDbProxyEntity() : mData(new Data) {}
+AcDbProxyEntity::~AcDbProxyEntity() { delete mData; }
+
+const char* AcDbProxyEntity::applicationDescription() const {
+  return mData->hasApplication ? mData->application.c_str() : nullptr;
+}
+const char* AcDbProxyEntity::originalClassName() const { return mData->className.c_str(); }
+int AcDbProxyEntity::proxyFlags() const { return mData->proxyFlags; }
+
+Acad::ErrorStatus AcDbProxyEntity::explode(AcDbVoidPtrArray& entitySet) const {
+  Acad::ErrorStatus es;
+  if (hostdb::statusFault("explode", this, &es)) return es;
+  AcDbDatabase* db = database();
+  if (!db && acdbHostApplicationServices()) db = acdbHostApplicationServices()->workingDatabase();
+  if (!db) return Acad::eNoDatabase;
+  for (const hjson::Value& entry : mData->graphics.items()) {
+    std::string error;
+    if (AcDbEntity* e = hostdb::makeEntity(db, entry, &error)) entitySet.append(e);
+  }
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbProxyEntity::dwgOutFields(AcDbDwgFiler* filer) const {
+  Acad::ErrorStatus es = AcDbEntity::dwgOutFields(filer);
+  if (es != Acad::eOk) return es;
+  if (hostdb::DrawingFiler* df = hostdb::drawingFiler(filer)) {
+    hostdb::writeProxyData(df, *mData);
+    df->putValue("graphics", mData->graphics);
+  }
+  return es;
+}
+
+Acad::ErrorStatus AcDbProxyEntity::dwgInFields(AcDbDwgFiler* filer) {
+  Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
+  if (es != Acad::eOk) return es;
+  hostdb::DrawingFiler* df = hostdb::drawingFiler(filer);
+  if (!df) return es;
+  static const char* const kKnown[] = {
+      "type",  "handle", "erased",   "xdata",   "extensionDictionary", "class",
+      "application", "layer",  "color", "linetype", "visible", "graphics", nullptr};
+  if (!hostdb::readProxyData(df, mData, kKnown)) return Acad::eFilerError;
+  if (const hjson::Value* graphics = df->getValue("graphics")) {
+    if (!graphics->isArray()) {
+      df->fail(graphics, "\"graphics\" must be a list of entities");
+      return Acad::eFilerError;
+    }
+    // Each graphics entity is made once now, so that a damaged one is refused
+    // with the file rather than lost at explode.
+    for (const hjson::Value& entry : graphics->items()) {
+      std::string error;
+      AcDbEntity* e = hostdb::makeEntity(df->database(), entry, &error);
+      if (!e) {
+        df->failWith(error);
+        return Acad::eFilerError;
+      }
+      hostdb::destroyNow(e);
+    }
+    mData->graphics = *graphics;
+  }
+  return es;
+}

@@ -1,0 +1,35 @@
+// Proxy objects: an object whose application is absent, kept with the data it
+// was read with so that saving writes it back unchanged.
+#include "acdb15/drawing_filer.h"
+#include "acdb15/object_state.h"
+#include "acdb15/proxy_data.h"
+#include "dbproxy.h"
+
+AcDbProxyObject* AcDbObjectState::newProxyObject() { return new AcDbProxyObject; }
+AcDbProxyObject::Data& AcDbObjectState::proxyData(const AcDbProxyObject* p) { return *p->mData; }
+
+AcDbProxyObject::AcDbProxyObject() : mData(new Data) {}
+AcDbProxyObject::~AcDbProxyObject() { delete mData; }
+
+const char* AcDbProxyObject::applicationDescription() const {
+  return mData->hasApplication ? mData->application.c_str() : nullptr;
+}
+const char* AcDbProxyObject::originalClassName() const { return mData->className.c_str(); }
+int AcDbProxyObject::proxyFlags() const { return mData->proxyFlags; }
+
+Acad::ErrorStatus AcDbProxyObject::dwgOutFields(AcDbDwgFiler* filer) const {
+  Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer);
+  if (es != Acad::eOk) return es;
+  if (hostdb::DrawingFiler* df = hostdb::drawingFiler(filer)) hostdb::writeProxyData(df, *mData);
+  return es;
+}
+
+Acad::ErrorStatus AcDbProxyObject::dwgInFields(AcDbDwgFiler* filer) {
+  Acad::ErrorStatus es = AcDbObject::dwgInFields(filer);
+  if (es != Acad::eOk) return es;
+  static const char* const kKnown[] = {"type",  "handle", "erased", "xdata", "extensionDictionary",
+                                       "class", "application", nullptr};
+  hostdb::DrawingFiler* df = hostdb::drawingFiler(filer);
+  if (df && !hostdb::readProxyData(df, mData, kKnown)) return Acad::eFilerError;
+  return es;
+}

@@ -1,0 +1,235 @@
+// Symbol tables: records in order, names ignoring case, anonymous numbering.
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "acdb15/database_data.h"
+#include "acdb15/drawing_filer.h"
+#include "acdb15/fault_hooks.h"
+#include "acdb15/object_state.h"
+#include "acdb15/object_tracking.h"
+#include "acdb15/open_rules.h"
+#include "acdb15/symbol_tables.h"
+#include "acrx15/strict.h"
+
+AcDbObjectState::TableRecords& AcDbObjectState::records(const AcDbSymbolTable* t) {
+  return *t->mRecords;
+}
+
+namespace hostdb {
+
+std::string nameKey(const char* name) {
+  std::string key = name ? name : "";
+  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return key;
+}
+
+AcDbObjectId findRecord(AcDbObjectId tableId, const char* name, bool includeErased) {
+  const AcDbSymbolTable* table = AcDbSymbolTable::cast(objectOf(tableId));
+  if (!table || !name) return AcDbObjectId::kNull;
+  const AcDbObjectState::TableRecords& r = AcDbObjectState::records(table);
+  auto it = r.byName.find(nameKey(name));
+  if (it == r.byName.end()) return AcDbObjectId::kNull;
+  if (!includeErased) {
+    AcDbObject* o = objectOf(it->second);
+    if (!o || isErasedFlag(o)) return AcDbObjectId::kNull;
+  }
+  return it->second;
+}
+
+namespace {
+
+// "*B" and a letter: the letter's index, else -1.
+int anonymousLetter(const std::string& key) {
+  if (key.size() < 2 || key[0] != '*' || key[1] < 'A' || key[1] > 'Z') return -1;
+  return key[1] - 'A';
+}
+
+// Keeps the per-letter maximum for a numbered anonymous name such as "*B12".
+void noteAnonymous(AcDbObjectState::TableRecords& r, const std::string& key) {
+  int letter = anonymousLetter(key);
+  if (letter < 0 || key.size() < 3 || key.size() > 11) return;
+  for (size_t i = 2; i < key.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(key[i]))) return;
+  long n = std::strtol(key.c_str() + 2, nullptr, 10);
+  if (n > r.anonymousMax[letter] && n < 2147483647) r.anonymousMax[letter] = static_cast<int>(n);
+}
+
+bool nameTaken(const AcDbObjectState::TableRecords& r, const std::string& key) {
+  auto it = r.byName.find(key);
+  if (it == r.byName.end()) return false;
+  AcDbObject* o = objectOf(it->second);
+  return o && !isErasedFlag(o);
+}
+
+void index(AcDbObjectState::TableRecords& r, const std::string& key, AcDbObjectId id, size_t position) {
+  if (position < r.order.size()) r.order.insert(r.order.begin() + static_cast<long>(position), id);
+  else r.order.push_back(id);
+  r.byName[key] = id;
+  noteAnonymous(r, key);
+}
+
+}  // namespace
+
+Acad::ErrorStatus insertRecord(AcDbSymbolTable* table, AcDbSymbolTableRecord* record,
+                               uint64_t handle, size_t position, AcDbObjectId* id) {
+  AcDbObjectState::TableRecords& r = AcDbObjectState::records(table);
+  std::string key = nameKey(AcDbObjectState::name(record));
+  if (nameTaken(r, key)) return Acad::eDuplicateKey;
+  Acad::ErrorStatus es = enterDatabase(table->database(), record, table->objectId(), handle);
+  if (es != Acad::eOk) return es;
+  index(r, key, record->objectId(), position);
+  if (id) *id = record->objectId();
+  return Acad::eOk;
+}
+
+// Renames a record in its table's index; eDuplicateKey when the name is taken.
+Acad::ErrorStatus renameRecord(AcDbSymbolTableRecord* record, const char* oldName,
+                               const char* newName) {
+  AcDbSymbolTable* table = AcDbSymbolTable::cast(objectOf(AcDbObjectState::owner(record)));
+  if (!table || !stubOf(record)) return Acad::eOk;
+  AcDbObjectState::TableRecords& r = AcDbObjectState::records(table);
+  std::string oldKey = nameKey(oldName), newKey = nameKey(newName);
+  if (oldKey == newKey) return Acad::eOk;
+  if (nameTaken(r, newKey)) return Acad::eDuplicateKey;
+  auto it = r.byName.find(oldKey);
+  if (it != r.byName.end() && it->second == record->objectId()) r.byName.erase(it);
+  r.byName[newKey] = record->objectId();
+  noteAnonymous(r, newKey);
+  return Acad::eOk;
+}
+
+}  // namespace hostdb
+
+// --- AcDbSymbolTableRecord
+
+AcDbSymbolTableRecord::AcDbSymbolTableRecord() = default;
+AcDbSymbolTableRecord::~AcDbSymbolTableRecord() { std::free(mName); }
+
+Acad::ErrorStatus AcDbSymbolTableRecord::getName(const char*& name) const {
+  name = mName ? mName : "";
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::getName(char*& name) const {
+  name = strdup(mName ? mName : "");
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::setName(const char* name) {
+  if (!name || !*name) return Acad::eInvalidInput;
+  hostdb::checkWrite(this, "setName");
+  Acad::ErrorStatus es = hostdb::renameRecord(this, mName, name);
+  if (es != Acad::eOk) return es;
+  char* copy = strdup(name);
+  std::free(mName);
+  mName = copy;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
+  Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer);
+  if (es != Acad::eOk) return es;
+  hostdb::fileField(filer, "name");
+  return filer->writeString(mName ? mName : "");
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::dwgInFields(AcDbDwgFiler* filer) {
+  Acad::ErrorStatus es = AcDbObject::dwgInFields(filer);
+  if (es != Acad::eOk) return es;
+  char* name = nullptr;
+  hostdb::fileField(filer, "name");
+  es = filer->readString(&name);
+  if (es == Acad::eOk && name && (!mName || std::strcmp(name, mName) != 0)) es = setName(name);
+  std::free(name);
+  return es;
+}
+
+// --- AcDbSymbolTable
+
+AcDbSymbolTable::AcDbSymbolTable() : mRecords(new Records) {}
+AcDbSymbolTable::~AcDbSymbolTable() { delete mRecords; }
+
+Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbObjectId& recordId,
+                                         bool getErasedRecord) const {
+  if (HOST_FAULT_ARMED("getAt")) {
+    if (const hostfault::Fault* f = hostfault::fire("getAt", {std::string(name ? name : "")})) {
+      if (f->kind == hostfault::Fault::kStatus && f->status != 0)
+        return static_cast<Acad::ErrorStatus>(f->status);
+      if (f->kind == hostfault::Fault::kId || f->kind == hostfault::Fault::kNull) {
+        recordId = hostdb::faultedId(*f, this);
+        return Acad::eOk;
+      }
+    }
+  }
+  if (!name) return Acad::eInvalidInput;
+  AcDbObjectId id = hostdb::findRecord(objectId(), name, true);
+  if (id.isNull()) return Acad::eKeyNotFound;
+  if (!getErasedRecord && id.isErased()) return Acad::eKeyNotFound;
+  recordId = id;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbSymbolTableRecord*& record,
+                                         AcDb::OpenMode mode, bool openErasedRecord) const {
+  AcDbObjectId id;
+  Acad::ErrorStatus es = getAt(name, id, openErasedRecord);
+  if (es != Acad::eOk) return es;
+  AcDbObject* o = nullptr;
+  es = hostdb::openObject(o, id, mode, openErasedRecord, nullptr);
+  if (es != Acad::eOk) return es;
+  record = AcDbSymbolTableRecord::cast(o);
+  if (!record) {
+    o->close();
+    return Acad::eNotThatKindOfClass;
+  }
+  return Acad::eOk;
+}
+
+bool AcDbSymbolTable::has(const char* name) const {
+  return !hostdb::findRecord(objectId(), name, false).isNull();
+}
+
+bool AcDbSymbolTable::has(AcDbObjectId id) const {
+  AcDbObject* o = hostdb::objectOf(id);
+  return o && !o->objectId().isNull() && AcDbObjectState::owner(o) == objectId() &&
+         AcDbSymbolTableRecord::cast(o) != nullptr;
+}
+
+Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRecord* record) {
+  Acad::ErrorStatus es;
+  std::string name = record ? AcDbObjectState::name(record) : "";
+  if (hostdb::statusFault("add", {name}, &es)) return es;
+  if (!record) return Acad::eNullObjectPointer;
+  if (!record->isNewObject()) return Acad::eAlreadyInDb;
+  if (!database()) return Acad::eNoDatabase;
+  if (name.empty()) return Acad::eInvalidInput;
+  hostdb::checkWrite(this, "add");
+  std::string key = hostdb::nameKey(name.c_str());
+  int letter = key.size() == 2 && key[0] == '*' && std::isalpha(static_cast<unsigned char>(key[1]))
+                   ? key[1] - 'A'
+                   : -1;
+  if (letter >= 0) {
+    // An anonymous name: the next number of its letter in the drawing.
+    std::string numbered = name + std::to_string(mRecords->anonymousMax[letter] + 1);
+    record->setName(numbered.c_str());
+  }
+  es = hostdb::insertRecord(this, record, 0, hostdb::kAtEnd, &recordId);
+  if (es != Acad::eOk) return es;
+  AcDbObjectState::set(record, hostdb::kOpenForWrite, true);
+  hostdb::noteOpened(record);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTable::add(AcDbSymbolTableRecord* record) {
+  AcDbObjectId id;
+  return add(id, record);
+}
+
+Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& iterator,
+                                               bool atBeginning, bool skipDeleted) const {
+  Acad::ErrorStatus es;
+  if (hostdb::statusFault("newIterator", this, &es)) return es;
+  iterator = new AcDbSymbolTableIterator(this, atBeginning, skipDeleted);
+  return Acad::eOk;
+}

@@ -1,0 +1,78 @@
+// Walks over a table's records, skipping erased ones when asked. Each iterator is
+// a host allocation that its caller deletes.
+#include "acdb15/fault_hooks.h"
+#include "acdb15/object_state.h"
+#include "acdb15/open_rules.h"
+#include "acdb15/symbol_tables.h"
+#include "acrx15/strict.h"
+
+namespace {
+
+const std::vector<AcDbObjectId>* recordsOf(AcDbObjectId tableId) {
+  const AcDbSymbolTable* t = AcDbSymbolTable::cast(hostdb::objectOf(tableId));
+  return t ? &AcDbObjectState::records(t).order : nullptr;
+}
+
+std::string tableKeyword(const AcDbSymbolTable* t) {
+  std::vector<std::string> names = hostdb::targetsOf(t);
+  return names.empty() ? std::string("table") : names.back();
+}
+
+}  // namespace
+
+AcDbSymbolTableIterator::AcDbSymbolTableIterator(const AcDbSymbolTable* table, bool atBeginning,
+                                                 bool skipDeleted)
+    : mTableId(table->objectId()) {
+  hoststrict::trackAllocation(this, "iterator", "over " + tableKeyword(table));
+  start(atBeginning, skipDeleted);
+}
+
+AcDbSymbolTableIterator::~AcDbSymbolTableIterator() {
+  hoststrict::releaseAllocation(this, "iterator", "delete");
+}
+
+void AcDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted) {
+  const std::vector<AcDbObjectId>* r = recordsOf(mTableId);
+  int n = r ? static_cast<int>(r->size()) : 0;
+  mIndex = atBeginning ? 0 : n - 1;
+  if (skipDeleted)
+    while (mIndex >= 0 && mIndex < n && (*r)[mIndex].isErased()) mIndex += atBeginning ? 1 : -1;
+}
+
+bool AcDbSymbolTableIterator::done() const {
+  const std::vector<AcDbObjectId>* r = recordsOf(mTableId);
+  return !r || mIndex < 0 || mIndex >= static_cast<int>(r->size());
+}
+
+void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted) {
+  const std::vector<AcDbObjectId>* r = recordsOf(mTableId);
+  if (!r) return;
+  int n = static_cast<int>(r->size());
+  do {
+    mIndex += forward ? 1 : -1;
+  } while (skipDeleted && mIndex >= 0 && mIndex < n && (*r)[mIndex].isErased());
+}
+
+Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const {
+  if (done()) return Acad::eIteratorDone;
+  id = (*recordsOf(mTableId))[mIndex];
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTableIterator::getRecord(AcDbSymbolTableRecord*& record,
+                                                     AcDb::OpenMode mode,
+                                                     bool openErasedRecord) const {
+  AcDbObjectId id;
+  Acad::ErrorStatus es = getRecordId(id);
+  if (es != Acad::eOk) return es;
+  if (hostdb::statusFault("getRecord", hostdb::objectOf(id), &es)) return es;
+  AcDbObject* o = nullptr;
+  es = hostdb::openObject(o, id, mode, openErasedRecord, nullptr);
+  if (es != Acad::eOk) return es;
+  record = AcDbSymbolTableRecord::cast(o);
+  if (!record) {
+    o->close();
+    return Acad::eNotThatKindOfClass;
+  }
+  return Acad::eOk;
+}

@@ -1,0 +1,35 @@
+// The records of a symbol table, in order, with a name index that ignores case,
+// and the per-letter counters of anonymous names. Stand-in only.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "dbsymtb.h"
+
+struct AcDbSymbolTable::Records {
+  std::vector<AcDbObjectId> order;
+  std::unordered_map<std::string, AcDbObjectId> byName;  // upper-case name -> latest record
+  int anonymousMax[26] = {};  // "*B7" makes the maximum of B at least 7
+};
+
+struct AcDbBlockTableRecord::EntityList {
+  std::vector<AcDbObjectId> ids;
+};
+
+namespace hostdb {
+
+std::string nameKey(const char* name);  // upper case
+// The record of a name (erased ones too when asked), or the null id.
+AcDbObjectId findRecord(AcDbObjectId tableId, const char* name, bool includeErased);
+// Puts a record into a table for the host itself (reader, defaults): no open rules,
+// no faults; at a position of the order (kAtEnd: last). eDuplicateKey, eHandleInUse.
+constexpr size_t kAtEnd = static_cast<size_t>(-1);
+Acad::ErrorStatus insertRecord(AcDbSymbolTable* table, AcDbSymbolTableRecord* record,
+                               uint64_t handle, size_t position, AcDbObjectId* id);
+// Appends an entity to a block for the host itself.
+Acad::ErrorStatus insertEntity(AcDbBlockTableRecord* block, AcDbEntity* entity, uint64_t handle,
+                               AcDbObjectId* id);
+
+}  // namespace hostdb

@@ -1,0 +1,3 @@
+#include "getol.h"
+
+AcGeTol AcGeContext::gTol;

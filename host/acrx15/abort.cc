@@ -1,0 +1,20 @@
+// acrx_abort: the message on the command line, then the host ends at once.
+#include <cstdarg>
+#include <cstdio>
+#include <unistd.h>
+
+#include "acrx15/console.h"
+#include "acrx15/strict.h"
+#include "rxregsvc.h"
+
+void acrx_abort(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string message = hostconsole::formatv(format, args);
+  va_end(args);
+  hostconsole::write(message);
+  hostconsole::flush();
+  hoststrict::setAborted();
+  std::fflush(stderr);
+  _exit(3);  // no exit handlers: the drawing must not be saved
+}

@@ -1,0 +1,80 @@
+// The ordered command-line stream: buffered, written to standard output on
+// flush(), when the buffer grows large and at exit; or collected for unit tests.
+#include "acrx15/console.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace hostconsole {
+namespace {
+
+constexpr size_t kFlushAt = 64 * 1024;
+
+struct Console {
+  std::string pending;
+  std::string* sink = nullptr;
+  char last = '\0';
+};
+
+void flushAtExit() { flush(); }
+
+Console& console() {
+  // Never destroyed: other libraries may still print from their exit handlers.
+  static Console* c = [] {
+    Console* made = new Console;
+    std::atexit(flushAtExit);
+    return made;
+  }();
+  return *c;
+}
+
+}  // namespace
+
+void write(const char* text, size_t length) {
+  Console& c = console();
+  if (length == 0) return;
+  c.last = text[length - 1];
+  if (c.sink) {
+    c.sink->append(text, length);
+    return;
+  }
+  c.pending.append(text, length);
+  if (c.pending.size() >= kFlushAt) flush();
+}
+
+void write(const std::string& text) { write(text.data(), text.size()); }
+
+void capture(std::string* sink) {
+  flush();
+  console().sink = sink;
+}
+
+char lastWritten() { return console().last; }
+
+void flush() {
+  Console& c = console();
+  if (!c.pending.empty()) {
+    std::fwrite(c.pending.data(), 1, c.pending.size(), stdout);
+    c.pending.clear();
+  }
+  std::fflush(stdout);
+}
+
+std::string formatv(const char* format, va_list args) {
+  if (!format) return std::string();
+  char small[512];
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(small, sizeof small, format, copy);
+  va_end(copy);
+  if (n < 0) return std::string();
+  if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
+  std::string out(static_cast<size_t>(n) + 1, '\0');
+  va_copy(copy, args);
+  std::vsnprintf(&out[0], out.size(), format, copy);
+  va_end(copy);
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+}  // namespace hostconsole

@@ -1,0 +1,123 @@
+// Runtime class descriptors: registration by name, the parent links and deletion.
+#include <string>
+
+#include "acrx15/fault.h"
+#include "acrx15/strict.h"
+#include "acrx15/sys_registry.h"
+#include "rxclass.h"
+
+struct AcRxClass::Data {
+  std::string name, parentName, appName, dxfName;
+  bool hasAppName = false, hasDxfName = false;
+  int proxyFlags = 0, dwgVersion = 0, maintenanceVersion = 0;
+  AcRxPseudoConstructor constructor = nullptr;
+  AcRxClass* parent = nullptr;
+};
+
+// The one place that may make descriptors.
+class AcRxClassRegistry {
+ public:
+  static AcRxClass* make(const char* name, const char* parentName) {
+    AcRxClass* cls = new AcRxClass;
+    cls->mData->name = name;
+    if (parentName) cls->mData->parentName = parentName;
+    return cls;
+  }
+  static AcRxClass::Data& data(const AcRxClass* cls) { return *cls->mData; }
+};
+
+AcRxClass::AcRxClass() : mData(new Data) {}
+AcRxClass::~AcRxClass() { delete mData; }
+
+AcRxClass* AcRxClass::desc() { return hostrx::sysRegistry().classClass; }
+AcRxClass* AcRxClass::isA() const { return desc(); }
+
+const char* AcRxClass::name() const { return mData->name.c_str(); }
+const char* AcRxClass::appName() const { return mData->hasAppName ? mData->appName.c_str() : nullptr; }
+const char* AcRxClass::dxfName() const { return mData->hasDxfName ? mData->dxfName.c_str() : nullptr; }
+int AcRxClass::proxyFlags() const { return mData->proxyFlags; }
+int AcRxClass::dwgVersion() const { return mData->dwgVersion; }
+int AcRxClass::maintenanceVersion() const { return mData->maintenanceVersion; }
+AcRxClass* AcRxClass::myParent() const { return mData->parent; }
+
+bool AcRxClass::isDerivedFrom(const AcRxClass* other) const {
+  if (!other) return false;
+  // Bounded by the number of classes, in case a damaged table links in a circle.
+  size_t steps = hostrx::sysRegistry().live.size() + 1;
+  for (const AcRxClass* c = this; c && steps > 0; c = c->mData->parent, --steps)
+    if (c == other) return true;
+  return false;
+}
+
+AcRxObject* AcRxClass::create() const { return mData->constructor ? mData->constructor() : nullptr; }
+
+namespace hostrx {
+
+AcRxClass* makeBuiltInClass(SysRegistry& reg, const char* name, AcRxClass* parent) {
+  AcRxClass* cls = AcRxClassRegistry::make(name, parent ? parent->name() : nullptr);
+  AcRxClassRegistry::data(cls).parent = parent;
+  reg.classes.atPut(name, cls);
+  reg.live.insert(cls);
+  return cls;
+}
+
+}  // namespace hostrx
+
+AcRxClass* newAcRxClass(const char* className, const char* parentClassName, int dwgVersion,
+                        int maintenanceVersion, int proxyFlags,
+                        AcRxPseudoConstructor pseudoConstructor, const char* dxfName,
+                        const char* appName) {
+  if (!className || !*className) return nullptr;
+  if (HOST_FAULT_ARMED("newAcRxClass"))
+    if (const hostfault::Fault* f = hostfault::fire("newAcRxClass", {className}))
+      if (f->kind == hostfault::Fault::kNull) return nullptr;
+  hostrx::SysRegistry& reg = hostrx::sysRegistry();
+  if (AcRxObject* existing = reg.classes.at(className)) return static_cast<AcRxClass*>(existing);
+  AcRxClass* cls = AcRxClassRegistry::make(className, parentClassName);
+  auto& d = AcRxClassRegistry::data(cls);
+  d.dwgVersion = dwgVersion;
+  d.maintenanceVersion = maintenanceVersion;
+  d.proxyFlags = proxyFlags;
+  d.constructor = pseudoConstructor;
+  if (dxfName) d.dxfName = dxfName, d.hasDxfName = true;
+  if (appName) d.appName = appName, d.hasAppName = true;
+  reg.classes.atPut(className, cls);
+  reg.live.insert(cls);
+  return cls;
+}
+
+AcRxClass* newAcRxClass(const char* className, const char* parentClassName, int proxyFlags,
+                        AcRxPseudoConstructor pseudoConstructor, const char* dxfName,
+                        const char* appName) {
+  return newAcRxClass(className, parentClassName, 0, 0, proxyFlags, pseudoConstructor, dxfName,
+                      appName);
+}
+
+void acrxBuildClassHierarchy() {
+  hostrx::SysRegistry& reg = hostrx::sysRegistry();
+  for (const AcRxClass* c : reg.live) {
+    auto& d = AcRxClassRegistry::data(c);
+    if (d.parent || d.parentName.empty()) continue;
+    AcRxObject* parent = reg.classes.at(d.parentName.c_str());
+    if (parent && parent != c) d.parent = static_cast<AcRxClass*>(parent);
+  }
+}
+
+void deleteAcRxClass(AcRxClass* pClassObj) {
+  if (!pClassObj) return;
+  hostrx::SysRegistry& reg = hostrx::sysRegistry();
+  if (!reg.live.count(pClassObj)) {
+    hoststrict::violation("deleteAcRxClass", "class descriptor",
+                          "not a registered class, or already deleted");
+    return;
+  }
+  for (hostrx::ClassDeletedListener listener : reg.listeners) listener(pClassObj);
+  if (reg.classes.at(pClassObj->name()) == pClassObj) reg.classes.remove(pClassObj->name());
+  reg.live.erase(pClassObj);
+  // Classes derived from it lose their parent until it is registered again.
+  for (const AcRxClass* c : reg.live) {
+    auto& d = AcRxClassRegistry::data(c);
+    if (d.parent == pClassObj) d.parent = nullptr;
+  }
+  delete pClassObj;
+}

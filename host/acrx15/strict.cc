@@ -1,0 +1,125 @@
+// Contract violations and the host allocations a module holds.
+#include "acrx15/strict.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "acrx15/console.h"
+
+namespace hoststrict {
+namespace {
+
+struct Allocation {
+  std::string kind;  // copied: the library that named it may be unmapped first
+  std::string description;
+  uint64_t order;  // when it was handed out, so that reports come in that order
+};
+
+struct State {
+  size_t count = 0;
+  std::vector<std::string> recent;
+  bool quiet = false;
+  bool aborted = false;
+  uint64_t nextOrder = 0;
+  std::unordered_map<const void*, Allocation> allocations;
+  // Reported at a command's end and forgotten: giving one back later is no new fault.
+  std::unordered_set<const void*> forgotten;
+  std::vector<std::function<void(const std::string&)>> checks;
+};
+
+State& state() {
+  // Never destroyed: checks may run from other libraries' exit paths.
+  static State* s = new State;
+  return *s;
+}
+
+}  // namespace
+
+void violation(const std::string& operation, const std::string& object, const std::string& what) {
+  State& s = state();
+  if (s.aborted) return;
+  std::string line = "contract violation: " + operation + ": " + object + ": " + what;
+  ++s.count;
+  if (!s.quiet) {
+    hostconsole::flush();  // keeps the two streams in step on a terminal
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+  }
+  s.recent.push_back(std::move(line));
+}
+
+size_t violationCount() { return state().count; }
+
+std::vector<std::string> takeViolations() {
+  std::vector<std::string> out;
+  out.swap(state().recent);
+  return out;
+}
+
+void resetViolations() {
+  state().count = 0;
+  state().recent.clear();
+}
+
+void setQuiet(bool quiet) { state().quiet = quiet; }
+
+void trackAllocation(const void* p, const char* kind, const std::string& description) {
+  if (!p) return;
+  if (!kind) kind = "allocation";
+  State& s = state();
+  s.forgotten.erase(p);
+  s.allocations[p] = Allocation{kind, description, s.nextOrder++};
+}
+
+bool releaseAllocation(const void* p, const char* kind, const char* operation) {
+  if (!p) return true;
+  if (!kind) kind = "allocation";
+  if (!operation) operation = "release";
+  State& s = state();
+  auto it = s.allocations.find(p);
+  if (it == s.allocations.end()) {
+    if (s.forgotten.erase(p)) return true;
+    violation(operation, kind, "not a host allocation, or already given back");
+    return false;
+  }
+  if (it->second.kind != kind) {
+    violation(operation, it->second.kind + " " + it->second.description,
+              std::string("given back as a ") + kind);
+  }
+  s.allocations.erase(it);
+  return true;
+}
+
+bool isTracked(const void* p) { return state().allocations.count(p) != 0; }
+
+size_t outstandingAllocations() { return state().allocations.size(); }
+
+void addCommandEndCheck(std::function<void(const std::string& command)> check) {
+  state().checks.push_back(std::move(check));
+}
+
+void commandEnded(const std::string& command) {
+  State& s = state();
+  if (s.aborted) return;
+  for (size_t i = 0; i < s.checks.size() && !s.aborted; ++i) s.checks[i](command);
+  if (s.aborted) return;
+  std::vector<const Allocation*> left;
+  left.reserve(s.allocations.size());
+  for (const auto& entry : s.allocations) left.push_back(&entry.second);
+  std::sort(left.begin(), left.end(),
+            [](const Allocation* a, const Allocation* b) { return a->order < b->order; });
+  for (const Allocation* a : left) {
+    std::string object = a->kind;
+    if (!a->description.empty()) object += " " + a->description;
+    violation(command, object, "not given back when the command returned");
+  }
+  for (const auto& entry : s.allocations) s.forgotten.insert(entry.first);
+  s.allocations.clear();
+}
+
+void setAborted() { state().aborted = true; }
+bool aborted() { return state().aborted; }
+
+}  // namespace hoststrict

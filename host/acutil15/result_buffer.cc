@@ -1,0 +1,40 @@
+// Result-buffer records: each one a host allocation until acutRelRb gives back
+// the chain it heads.
+#include <cstdlib>
+#include <string>
+
+#include "acrx15/fault.h"
+#include "acrx15/strict.h"
+#include "acutads.h"
+
+namespace {
+const char* const kResbufKind = "resbuf";
+}
+
+struct resbuf* acutNewRb(int type) {
+  if (HOST_FAULT_ARMED("acutNewRb"))
+    if (const hostfault::Fault* f = hostfault::fire("acutNewRb", {std::to_string(type)}))
+      if (f->kind == hostfault::Fault::kNull) return nullptr;
+  struct resbuf* rb = static_cast<struct resbuf*>(std::calloc(1, sizeof(struct resbuf)));
+  if (!rb) return nullptr;
+  rb->restype = static_cast<Adesk::Int16>(type);
+  hoststrict::trackAllocation(rb, kResbufKind, "of type " + std::to_string(type));
+  return rb;
+}
+
+int acutRelRb(struct resbuf* rb) {
+  int result = RTNORM;
+  while (rb) {
+    // A record the host did not hand out is not touched: its link may be garbage.
+    if (!hoststrict::isTracked(rb)) {
+      hoststrict::releaseAllocation(rb, kResbufKind, "acutRelRb");
+      return RTERROR;
+    }
+    struct resbuf* next = rb->rbnext;
+    if (!hoststrict::releaseAllocation(rb, kResbufKind, "acutRelRb")) result = RTERROR;
+    if (rb->restype == RTSTR) std::free(rb->resval.rstring);
+    std::free(rb);
+    rb = next;
+  }
+  return result;
+}

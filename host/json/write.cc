@@ -1,0 +1,114 @@
+// Indented text, two blanks a level; arrays of plain values (points, transform
+// rows, group-code pairs) stay on one line.
+#include <charconv>
+#include <cmath>
+
+#include "json/json.h"
+
+namespace hjson {
+namespace {
+
+void writeString(const std::string& s, std::string* out) {
+  static const char kHex[] = "0123456789abcdef";
+  out->push_back('"');
+  size_t run = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out->append(s, run, i - run);
+    run = i + 1;
+    switch (c) {
+      case '"': out->append("\\\""); break;
+      case '\\': out->append("\\\\"); break;
+      case '\b': out->append("\\b"); break;
+      case '\f': out->append("\\f"); break;
+      case '\n': out->append("\\n"); break;
+      case '\r': out->append("\\r"); break;
+      case '\t': out->append("\\t"); break;
+      default:
+        out->append("\\u00");
+        out->push_back(kHex[c >> 4]);
+        out->push_back(kHex[c & 15]);
+    }
+  }
+  out->append(s, run, std::string::npos);
+  out->push_back('"');
+}
+
+void writeNumber(double d, std::string* out) {
+  if (!std::isfinite(d)) {  // JSON has no such number
+    out->append("null");
+    return;
+  }
+  char buf[32];
+  auto result = std::to_chars(buf, buf + sizeof buf, d);
+  out->append(buf, result.ptr);
+}
+
+bool isPlain(const Value& v) { return !v.isArray() && !v.isObject(); }
+
+void indent(int level, std::string* out) { out->append(static_cast<size_t>(level) * 2, ' '); }
+
+void writeValue(const Value& v, int level, std::string* out) {
+  switch (v.type()) {
+    case Value::kNull: out->append("null"); return;
+    case Value::kBool: out->append(v.asBool() ? "true" : "false"); return;
+    case Value::kNumber: writeNumber(v.asNumber(), out); return;
+    case Value::kString: writeString(v.asString(), out); return;
+    case Value::kArray: {
+      const auto& items = v.items();
+      if (items.empty()) {
+        out->append("[]");
+        return;
+      }
+      bool inline_ = true;
+      for (const Value& item : items) inline_ = inline_ && isPlain(item);
+      out->push_back('[');
+      for (size_t i = 0; i < items.size(); ++i) {
+        if (inline_) {
+          if (i) out->append(", ");
+        } else {
+          out->append(i ? ",\n" : "\n");
+          indent(level + 1, out);
+        }
+        writeValue(items[i], level + 1, out);
+      }
+      if (!inline_) {
+        out->push_back('\n');
+        indent(level, out);
+      }
+      out->push_back(']');
+      return;
+    }
+    case Value::kObject: {
+      const auto& members = v.members();
+      if (members.empty()) {
+        out->append("{}");
+        return;
+      }
+      out->push_back('{');
+      for (size_t i = 0; i < members.size(); ++i) {
+        out->append(i ? ",\n" : "\n");
+        indent(level + 1, out);
+        writeString(members[i].first, out);
+        out->append(": ");
+        writeValue(members[i].second, level + 1, out);
+      }
+      out->push_back('\n');
+      indent(level, out);
+      out->push_back('}');
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+std::string write(const Value& value) {
+  std::string out;
+  writeValue(value, 0, &out);
+  out.push_back('\n');
+  return out;
+}
+
+}  // namespace hjson

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds everything and runs the demo: cadhost opens a drawing full of proxies,
+# loads proxsweep, runs "CLEANNAME" and "CLEAN", prints the transcript and saves the
+# cleaned drawing (and a picture of it) in out/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh"
+"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+mkdir -p "$root/out"
+bin="$root/build/bin"
+
+echo "== proxsweep: $root/examples/proxsweep_demo.json with examples/proxsweep_demo.scr"
+echo "-- script:"
+cat "$root/examples/proxsweep_demo.scr"
+echo "-- transcript:"
+status=0
+"$bin/cadhost" --load proxsweep \
+  --drawing "$root/examples/proxsweep_demo.json" \
+  --script "$root/examples/proxsweep_demo.scr" \
+  --save "$root/out/proxsweep_demo.cleaned.json" \
+  --svg "$root/out/proxsweep_demo.cleaned.svg" || status=$?
+echo "-- cadhost exit status: $status"
+echo "-- saved: out/proxsweep_demo.cleaned.json, out/proxsweep_demo.cleaned.svg"
+exit "$status"

@@ -1,0 +1,81 @@
+// Object dictionaries: walk orders, lookups and entries added by a command.
+#include <gtest/gtest.h>
+
+#include "db_test_support.h"
+#include "dbdict.h"
+#include "dbproxy.h"
+
+namespace {
+
+using DictionaryTest = dbtest::StrictTest;
+
+const char* const kNamed = R"({
+  "namedObjects": { "entries": {
+    "ZED": { "type": "proxyObject", "handle": "D1" },
+    "alpha": { "type": "dictionary", "handle": "D2", "entries": {} },
+    "Mid": { "type": "xrecord", "handle": "D3", "data": [] },
+    "gone": { "type": "proxyObject", "handle": "D4", "erased": true }
+  } }
+})";
+
+std::vector<std::string> walk(AcDbDictionary* dict, AcRx::DictIterType type) {
+  std::vector<std::string> names;
+  AcDbDictionaryIterator* it = dict->newIterator(type);
+  for (; !it->done(); it->next()) {
+    AcDbObject* o = nullptr;
+    std::string name = it->name();
+    if (it->getObject(o, AcDb::kForRead) == Acad::eOk) o->close();
+    else name += " (not opened)";
+    names.push_back(name);
+  }
+  delete it;
+  return names;
+}
+
+TEST_F(DictionaryTest, WalksInAddOrderOrByName) {
+  load(kNamed);
+  AcDbDictionary* named = nullptr;
+  ASSERT_EQ(db->getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(walk(named, AcRx::kDictCollated),
+            (std::vector<std::string>{"ZED", "alpha", "Mid", "gone (not opened)"}));
+  EXPECT_EQ(walk(named, AcRx::kDictSorted),
+            (std::vector<std::string>{"Mid", "ZED", "alpha", "gone (not opened)"}));
+  EXPECT_EQ(named->numEntries(), 4u);
+  named->close();
+}
+
+TEST_F(DictionaryTest, SetAtPutsANewObjectIntoTheDrawing) {
+  load(kNamed);
+  AcDbDictionary* named = nullptr;
+  ASSERT_EQ(db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+  AcDbDictionary* child = new AcDbDictionary;
+  AcDbObjectId id;
+  ASSERT_EQ(named->setAt("NEW", child, id), Acad::eOk);
+  EXPECT_EQ(child->objectId(), id);
+  EXPECT_EQ(child->ownerId(), named->objectId());
+  EXPECT_TRUE(named->has("NEW"));
+  EXPECT_FALSE(named->has("new"));
+  EXPECT_EQ(named->remove("ZED"), Acad::eOk);
+  EXPECT_EQ(named->getAt("ZED", id), Acad::eKeyNotFound);
+  child->close();
+  named->close();
+  std::string text = save();
+  EXPECT_NE(text.find("\"NEW\": {\n        \"type\": \"dictionary\""), std::string::npos) << text;
+  EXPECT_EQ(text.find("\"ZED\""), std::string::npos) << text;
+}
+
+TEST_F(DictionaryTest, WriteWithoutAWriteOpenIsAViolation) {
+  load(kNamed);
+  AcDbDictionary* named = nullptr;
+  ASSERT_EQ(db->getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
+  AcDbDictionary* child = new AcDbDictionary;
+  AcDbObjectId id;
+  EXPECT_EQ(named->setAt("NEW", child, id), Acad::eOk);
+  child->close();
+  named->close();
+  std::vector<std::string> v = taken();
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_NE(v[0].find("setAt: AcDbDictionary"), std::string::npos) << v[0];
+}
+
+}  // namespace

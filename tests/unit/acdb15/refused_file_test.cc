@@ -1,0 +1,85 @@
+// Drawing files that are refused: one line naming the file and the place.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "db_test_support.h"
+
+namespace {
+
+struct RefusedCase {
+  const char* name;
+  const char* text;
+  const char* message;
+};
+
+class RefusedFile : public dbtest::StrictTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedFile, WithOneLineNamingThePlace) {
+  std::string error;
+  AcDbDatabase* refused = hostdb::readDrawingText(GetParam().text, "bad.json", &error);
+  EXPECT_EQ(refused, nullptr);
+  delete refused;
+  // The parser's own wording is its own; the place is ours.
+  std::string expected = GetParam().message;
+  if (!expected.empty() && expected.back() == ' ') EXPECT_EQ(error.substr(0, expected.size()), expected);
+  else EXPECT_EQ(error, expected);
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+#define ENTITY(json) "{\"blocks\": [{\"name\": \"*Model_Space\", \"entities\": [" json "]}]}"
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedFile,
+    ::testing::Values(
+        RefusedCase{"NotJson", "{\"layers\": [", "bad.json: line 1, column 13: "},
+        RefusedCase{"NotAnObject", "[1, 2]", "bad.json: line 1, column 1: a drawing must be a JSON object"},
+        RefusedCase{"WrongFieldType", ENTITY("{\"type\": \"circle\", \"radius\": \"big\"}"),
+                    "bad.json: line 1, column 80: \"radius\" must be a number"},
+        RefusedCase{"PointOfTwo", ENTITY("{\"type\": \"line\", \"start\": [1, 2]}"),
+                    "bad.json: line 1, column 77: \"start\" must be a list of three numbers"},
+        RefusedCase{"NonFinite", ENTITY("{\"type\": \"circle\", \"radius\": 1e999}"),
+                    "bad.json: line 1, column 80: "},
+        RefusedCase{"HandleTwice",
+                    ENTITY("{\"type\": \"line\", \"handle\": \"2a\"}, {\"type\": \"line\", \"handle\": \"2A\"}"),
+                    "bad.json: line 1, column 112: handle 2A is used twice"},
+        RefusedCase{"HandleNotHex", ENTITY("{\"type\": \"line\", \"handle\": \"2G\"}"),
+                    "bad.json: line 1, column 78: \"handle\" must be a hexadecimal handle string"},
+        RefusedCase{"MissingLayer", ENTITY("{\"type\": \"line\", \"layer\": \"NOPE\"}"),
+                    "bad.json: line 1, column 77: layer \"NOPE\" does not exist"},
+        RefusedCase{"MissingLinetype", ENTITY("{\"type\": \"line\", \"linetype\": \"DOTS\"}"),
+                    "bad.json: line 1, column 80: linetype \"DOTS\" does not exist"},
+        RefusedCase{"MissingBlock", ENTITY("{\"type\": \"blockReference\", \"block\": \"DOOR\"}"),
+                    "bad.json: line 1, column 87: block \"DOOR\" does not exist"},
+        RefusedCase{"UnknownType", ENTITY("{\"type\": \"spline\"}"),
+                    "bad.json: line 1, column 60: unknown entity type \"spline\""},
+        RefusedCase{"ZeroNormal", ENTITY("{\"type\": \"circle\", \"normal\": [0, 0, 0]}"),
+                    "bad.json: line 1, column 80: \"normal\" is a zero vector"},
+        RefusedCase{"ZeroScale",
+                    ENTITY("{\"type\": \"blockReference\", \"scale\": [1, 0, 1]}"),
+                    "bad.json: line 1, column 87: \"scale\" has a zero scale factor"},
+        RefusedCase{"BadColour", ENTITY("{\"type\": \"line\", \"color\": 300}"),
+                    "bad.json: line 1, column 77: \"color\" must be a colour index from 0 to 256"},
+        RefusedCase{"LayerTwice", "{\"layers\": [{\"name\": \"A\"}, {\"name\": \"a\"}]}",
+                    "bad.json: line 1, column 37: layer \"a\" is defined twice"},
+        RefusedCase{"GraphicsOnMissingLayer",
+                    ENTITY("{\"type\": \"proxyEntity\", \"graphics\": [{\"type\": \"line\", \"layer\": \"X\"}]}"),
+                    "bad.json: line 1, column 114: layer \"X\" does not exist"},
+        RefusedCase{"UnknownObjectType",
+                    "{\"namedObjects\": {\"entries\": {\"K\": {\"type\": \"widget\"}}}}",
+                    "bad.json: line 1, column 45: unknown object type \"widget\""},
+        RefusedCase{"BadXData", ENTITY("{\"type\": \"line\", \"xdata\": [[1000]]}"),
+                    "bad.json: line 1, column 78: \"xdata\": must be a [groupCode, value] pair"},
+        RefusedCase{"BadSysVar", "{\"sysvars\": {\"CMDDIA\": 70000}}",
+                    "bad.json: line 1, column 24: system variable \"CMDDIA\" must be a 16-bit "
+                    "integer or a string"},
+        RefusedCase{"ListExpected", "{\"layers\": {}}",
+                    "bad.json: line 1, column 12: \"layers\" must be a list"},
+        RefusedCase{"ComponentPosition",
+                    "{\"assembly\": {\"components\": [{\"name\": \"A\", \"components\": "
+                    "[{\"name\": \"B\", \"position\": [[1, 0, 0]]}]}]}}",
+                    "bad.json: line 1, column 85: \"position\" must be four rows of four numbers"}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

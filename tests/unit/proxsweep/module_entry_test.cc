@@ -1,0 +1,132 @@
+// proxsweep.so loaded from its file: what its entry point does with each message,
+// and what the library exports.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "accmd.h"
+#include "acrx15/class_events.h"
+#include "acrx15/strict.h"
+#include "rxclass.h"
+#include "rxdict.h"
+#include "rxregsvc.h"
+
+namespace {
+
+const char kModulePath[] = HOST_BIN_DIR "/proxsweep.so";
+const char* const kCommandNames[] = {"CLEAN", "CLEANPROXIES", "CLEANNAME", "CLEANPROXIESNAME"};
+const char* const kClassNames[] = {"ApplicationData", "TzCleanedProxy"};
+
+std::vector<std::string>& deletedClasses() {
+  static std::vector<std::string> names;
+  return names;
+}
+void recordDeletedClass(const AcRxClass* cls) { deletedClasses().push_back(cls->name()); }
+
+AcRxDictionary* classDictionary() {
+  return AcRxDictionary::cast(acrxSysRegistry()->at("ClassDictionary"));
+}
+AcEdCommandStack* commandStack() {
+  return AcEdCommandStack::cast(acrxSysRegistry()->at("ACAD_REGISTERED_COMMANDS"));
+}
+void noCommand() {}
+
+// Whether the host knows a command by this name, global or local: adding one of
+// the name is refused while it exists.
+bool commandKnown(const char* name) {
+  std::string probeLocal = std::string(name) + "_PROBE";
+  Acad::ErrorStatus es =
+      commandStack()->addCommand("PROBE", name, probeLocal.c_str(), 0, noCommand);
+  commandStack()->removeGroup("PROBE");
+  return es != Acad::eOk;
+}
+
+class ModuleEntryTest : public ::testing::Test {
+ protected:
+  typedef AcRx::AppRetCode (*EntryPoint)(AcRx::AppMsgCode, void*);
+
+  void SetUp() override {
+    hoststrict::resetViolations();
+    mHandle = dlopen(kModulePath, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(mHandle, nullptr) << dlerror();
+    mEntry = reinterpret_cast<EntryPoint>(dlsym(mHandle, "acrxEntryPoint"));
+    ASSERT_NE(mEntry, nullptr);
+  }
+  void TearDown() override {
+    if (mHandle) dlclose(mHandle);
+    hoststrict::commandEnded("module entry test");
+    EXPECT_TRUE(hoststrict::takeViolations().empty());
+  }
+  // Sends a message as the host does, with the checks the host runs after it.
+  AcRx::AppRetCode send(int msg) {
+    AcRx::AppRetCode rc = mEntry(static_cast<AcRx::AppMsgCode>(msg), mHandle);
+    hoststrict::commandEnded("proxsweep entry");
+    return rc;
+  }
+  void expectLoaded(bool loaded) {
+    for (const char* name : kCommandNames) EXPECT_EQ(commandKnown(name), loaded) << name;
+    for (const char* name : kClassNames)
+      EXPECT_EQ(classDictionary()->at(name) != nullptr, loaded) << name;
+  }
+
+  void* mHandle = nullptr;
+  EntryPoint mEntry = nullptr;
+};
+
+TEST_F(ModuleEntryTest, OtherMessagesDoNothing) {
+  for (int msg : {0, 3, 4, 5, 99, -1}) {
+    EXPECT_EQ(send(msg), AcRx::kRetOK) << msg;
+    expectLoaded(false);
+  }
+  ASSERT_EQ(send(AcRx::kInitAppMsg), AcRx::kRetOK);
+  for (int msg : {0, 3, 4, 99}) {
+    EXPECT_EQ(send(msg), AcRx::kRetOK) << msg;
+    expectLoaded(true);
+  }
+  EXPECT_EQ(send(AcRx::kUnloadAppMsg), AcRx::kRetOK);
+  expectLoaded(false);
+}
+
+TEST_F(ModuleEntryTest, InitialiseUnloadAndInitialiseAgain) {
+  static bool listening = false;
+  if (!listening) hostrx::addClassDeletedListener(recordDeletedClass);
+  listening = true;
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    deletedClasses().clear();
+    ASSERT_EQ(send(AcRx::kInitAppMsg), AcRx::kRetOK);
+    expectLoaded(true);
+    // Both classes were registered before the hierarchy was built.
+    for (const char* name : kClassNames) {
+      AcRxClass* cls = static_cast<AcRxClass*>(classDictionary()->at(name));
+      ASSERT_NE(cls, nullptr);
+      EXPECT_NE(cls->myParent(), nullptr) << name;
+    }
+    ASSERT_EQ(send(AcRx::kUnloadAppMsg), AcRx::kRetOK);
+    expectLoaded(false);
+    EXPECT_EQ(deletedClasses(), std::vector<std::string>({"ApplicationData", "TzCleanedProxy"}));
+  }
+}
+
+TEST(ModuleExports, OnlyTheEntryPointAndTheSupportExports) {
+  std::string command = std::string("nm -D --defined-only ") + kModulePath;
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::set<std::string> names;
+  char line[1024];
+  while (fgets(line, sizeof line, pipe)) {
+    std::string text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    size_t blank = text.rfind(' ');
+    names.insert(blank == std::string::npos ? text : text.substr(blank + 1));
+  }
+  ASSERT_EQ(pclose(pipe), 0);
+  EXPECT_EQ(names, std::set<std::string>({"acrxEntryPoint", "acrxGetApiVersion", "_SetacrxPtp"}));
+}
+
+}  // namespace
