@@ -62,7 +62,4 @@ void ensureDefaultBlocks(AcDbDatabase* db);
 void ensureNamedObjects(AcDbDatabase* db);
 void ensureSysVarDefaults(AcDbDatabase* db);
 
-// The three tables, made first in every database.
-void makeTables(AcDbDatabase* db);
-
 }  // namespace hostdb

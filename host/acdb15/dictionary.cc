@@ -33,35 +33,10 @@ void insertEntry(AcDbDictionary* dict, const std::string& name, AcDbObjectId id)
 AcDbDictionary::AcDbDictionary() : mEntries(new Entries) {}
 AcDbDictionary::~AcDbDictionary() { delete mEntries; }
 
-namespace {
-
-// A failing status fault of a lookup, or an "=@HANDLE" one that gives that id.
-bool lookupFault(const AcDbDictionary* dict, const char* name, Acad::ErrorStatus* es,
-                 AcDbObjectId* faulted, bool* gaveId) {
-  *gaveId = false;
-  if (!HOST_FAULT_ARMED("getAt")) return false;
-  const hostfault::Fault* f = hostfault::fire("getAt", {std::string(name ? name : "")});
-  if (!f) return false;
-  if (f->kind == hostfault::Fault::kStatus) {
-    if (f->status == 0) return false;
-    *es = static_cast<Acad::ErrorStatus>(f->status);
-    return true;
-  }
-  *faulted = hostdb::faultedId(*f, dict);
-  *gaveId = true;
-  return true;
-}
-
-}  // namespace
 
 Acad::ErrorStatus AcDbDictionary::getAt(const char* entryName, AcDbObjectId& entryId) const {
-  Acad::ErrorStatus es = Acad::eOk;
-  AcDbObjectId faulted;
-  bool gaveId;
-  if (lookupFault(this, entryName, &es, &faulted, &gaveId)) {
-    if (gaveId) entryId = faulted;
-    return es;
-  }
+  Acad::ErrorStatus es;
+  if (hostdb::lookupFault("getAt", entryName, this, &es, &entryId)) return es;
   if (!entryName) return Acad::eInvalidInput;
   auto it = mEntries->index.find(entryName);
   if (it == mEntries->index.end()) return Acad::eKeyNotFound;
@@ -125,9 +100,11 @@ Acad::ErrorStatus AcDbDictionary::remove(const char* entryName) {
 }
 
 AcDbDictionaryIterator* AcDbDictionary::newIterator(AcRx::DictIterType type) const {
-  Acad::ErrorStatus es;
-  if (hostdb::nullFault("newIterator", this)) return nullptr;
-  if (hostdb::statusFault("newIterator", this, &es)) return nullptr;
+  // No status to return: a failing status or "=null" gives no iterator.
+  if (HOST_FAULT_ARMED("newIterator"))
+    if (const hostfault::Fault* f = hostfault::fire("newIterator", hostdb::targetsOf(this)))
+      if (f->kind == hostfault::Fault::kNull || (f->kind == hostfault::Fault::kStatus && f->status != 0))
+        return nullptr;
   return new AcDbDictionaryIterator(this, type);
 }
 

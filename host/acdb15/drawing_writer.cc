@@ -64,6 +64,11 @@ void canonicalOrder(hjson::Value* entry) {
   m.swap(out);
 }
 
+bool ownedEntry(const AcDbObjectState::DictEntries::Entry& e, const AcDbDictionary* dict) {
+  AcDbObject* o = objectOf(e.id);
+  return !e.removed && o && AcDbObjectState::owner(o) == dict->objectId();
+}
+
 // Writes the text as hjson::write would write the whole tree, but builds the tree
 // of one entity or one named object at a time, so that a large drawing is saved
 // without a second copy of itself in memory.
@@ -142,17 +147,18 @@ bool Writer::entryOf(AcDbObject* o, const char* type, hjson::Value* out, bool ne
   if (es != Acad::eOk)
     return fail(o, std::string(cls->name()) + " could not be saved: " + acadErrorStatusText(es));
   if (!filer.fields().items().empty()) out->set("fields", std::move(filer.fields()));
-  AcDbObjectId ext = o->extensionDictionary();
-  if (AcDbObject* dict = objectOf(ext)) {
+  // An object is written only under its owner, so that no handle is written twice.
+  AcDbObject* extDict = objectOf(o->extensionDictionary());
+  if (extDict && AcDbObjectState::owner(extDict) == o->objectId()) {
     hjson::Value nested;
-    if (!entryOf(dict, "dictionary", &nested)) return false;
+    if (!entryOf(extDict, "dictionary", &nested)) return false;
     out->set("extensionDictionary", std::move(nested));
   }
   const AcDbDictionary* dict = AcDbDictionary::cast(o);
   if (dict && nestEntries) {
     hjson::Value entries = hjson::Value::object();
     for (const auto& e : AcDbObjectState::entries(dict).list) {
-      if (e.removed || !objectOf(e.id)) continue;
+      if (!ownedEntry(e, dict)) continue;
       hjson::Value child;
       if (!objectEntry(e.id, &child)) return false;
       entries.set(e.name, std::move(child));
@@ -246,7 +252,7 @@ bool Writer::namedObjects(int level) {
   bool first = true;
   if (const AcDbDictionary* dict = AcDbDictionary::cast(named)) {
     for (const auto& e : AcDbObjectState::entries(dict).list) {
-      if (e.removed || !objectOf(e.id)) continue;
+      if (!ownedEntry(e, dict)) continue;
       hjson::Value child;
       if (!objectEntry(e.id, &child)) return false;
       if (first) mOut->push_back('{');

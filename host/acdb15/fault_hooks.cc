@@ -54,18 +54,28 @@ AcDbObjectId faultedId(const hostfault::Fault& f, const AcDbObject* context) {
   return found;
 }
 
+bool lookupFault(const char* op, const char* name, const AcDbObject* context,
+                 Acad::ErrorStatus* es, AcDbObjectId* id) {
+  if (!HOST_FAULT_ARMED(op)) return false;
+  const hostfault::Fault* f = hostfault::fire(op, {std::string(name ? name : "")});
+  if (!f) return false;
+  if (f->kind == hostfault::Fault::kStatus) {
+    if (f->status == 0) return false;
+    *es = static_cast<Acad::ErrorStatus>(f->status);
+    return true;
+  }
+  if (f->kind != hostfault::Fault::kId && f->kind != hostfault::Fault::kNull) return false;
+  *es = Acad::eOk;
+  *id = faultedId(*f, context);
+  return true;
+}
+
 bool idFault(const char* op, const AcDbObject* o, AcDbObjectId* id) {
   if (!HOST_FAULT_ARMED(op)) return false;
   const hostfault::Fault* f = hostfault::fire(op, targetsOf(o));
   if (!f || (f->kind != hostfault::Fault::kNull && f->kind != hostfault::Fault::kId)) return false;
   *id = faultedId(*f, o);
   return true;
-}
-
-bool nullFault(const char* op, const AcDbObject* o) {
-  if (!HOST_FAULT_ARMED(op)) return false;
-  const hostfault::Fault* f = hostfault::fire(op, targetsOf(o));
-  return f && f->kind == hostfault::Fault::kNull;
 }
 
 }  // namespace hostdb

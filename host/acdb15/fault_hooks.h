@@ -19,10 +19,12 @@ bool statusFault(const char* op, const AcDbObject* o, Acad::ErrorStatus* es);
 bool statusFault(const char* op, const std::vector<std::string>& targets, Acad::ErrorStatus* es);
 // "=@HANDLE" or "=null" armed for a call that gives an id: true, with the id in *id.
 bool idFault(const char* op, const AcDbObject* o, AcDbObjectId* id);
+// A fault on a lookup by name that gives an id: true with a failing status in
+// *es, or with *es eOk and the id that "=@HANDLE" or "=null" gives in *id.
+bool lookupFault(const char* op, const char* name, const AcDbObject* context,
+                 Acad::ErrorStatus* es, AcDbObjectId* id);
 // The id an "=@HANDLE" fault gives (null for "=null" or an unknown handle), in the
 // database of the context object, else the working database.
 AcDbObjectId faultedId(const hostfault::Fault& f, const AcDbObject* context);
-// "=null" armed for a call that gives a pointer.
-bool nullFault(const char* op, const AcDbObject* o);
 
 }  // namespace hostdb

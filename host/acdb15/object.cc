@@ -225,27 +225,29 @@ Acad::ErrorStatus readXDataItems(AcDbDwgFiler* filer, hostdb::XData* out) {
     hostdb::XDataItem item;
     es = filer->readInt16(&item.code);
     if (es != Acad::eOk) break;
-    item.kind = hostdb::numberKind(item.code);
-    // The filer gives no kind; a string code reads a string, a point code a point.
-    if ((item.code >= 1000 && item.code <= 1009)) {
-      char* text = nullptr;
-      es = filer->readString(&text);
-      item.kind = hostdb::XDataItem::kString;
-      if (text) item.text = text;
-      std::free(text);
-    } else if (item.code >= 1010 && item.code <= 1039) {
-      AcGePoint3d p;
-      es = filer->readPoint3d(&p);
-      item.kind = hostdb::XDataItem::kPoint;
-      item.point[0] = p.x, item.point[1] = p.y, item.point[2] = p.z;
-    } else if (item.kind == hostdb::XDataItem::kShort) {
-      Adesk::Int16 v = 0;
-      es = filer->readInt16(&v);
-      item.integer = v;
-    } else if (item.kind == hostdb::XDataItem::kLong) {
-      es = filer->readInt32(&item.integer);
-    } else {
-      es = filer->readDouble(&item.point[0]);
+    item.kind = hostdb::codeKind(item.code);
+    switch (item.kind) {
+      case hostdb::XDataItem::kString: {
+        char* text = nullptr;
+        es = filer->readString(&text);
+        if (text) item.text = text;
+        std::free(text);
+        break;
+      }
+      case hostdb::XDataItem::kPoint: {
+        AcGePoint3d p;
+        es = filer->readPoint3d(&p);
+        item.point[0] = p.x, item.point[1] = p.y, item.point[2] = p.z;
+        break;
+      }
+      case hostdb::XDataItem::kShort: {
+        Adesk::Int16 v = 0;
+        es = filer->readInt16(&v);
+        item.integer = v;
+        break;
+      }
+      case hostdb::XDataItem::kLong: es = filer->readInt32(&item.integer); break;
+      case hostdb::XDataItem::kReal: es = filer->readDouble(&item.point[0]); break;
     }
     out->push_back(std::move(item));
   }

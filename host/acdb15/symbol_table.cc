@@ -152,16 +152,8 @@ AcDbSymbolTable::~AcDbSymbolTable() { delete mRecords; }
 
 Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbObjectId& recordId,
                                          bool getErasedRecord) const {
-  if (HOST_FAULT_ARMED("getAt")) {
-    if (const hostfault::Fault* f = hostfault::fire("getAt", {std::string(name ? name : "")})) {
-      if (f->kind == hostfault::Fault::kStatus && f->status != 0)
-        return static_cast<Acad::ErrorStatus>(f->status);
-      if (f->kind == hostfault::Fault::kId || f->kind == hostfault::Fault::kNull) {
-        recordId = hostdb::faultedId(*f, this);
-        return Acad::eOk;
-      }
-    }
-  }
+  Acad::ErrorStatus es;
+  if (hostdb::lookupFault("getAt", name, this, &es, &recordId)) return es;
   if (!name) return Acad::eInvalidInput;
   AcDbObjectId id = hostdb::findRecord(objectId(), name, true);
   if (id.isNull()) return Acad::eKeyNotFound;
@@ -206,9 +198,7 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRe
   if (name.empty()) return Acad::eInvalidInput;
   hostdb::checkWrite(this, "add");
   std::string key = hostdb::nameKey(name.c_str());
-  int letter = key.size() == 2 && key[0] == '*' && std::isalpha(static_cast<unsigned char>(key[1]))
-                   ? key[1] - 'A'
-                   : -1;
+  int letter = key.size() == 2 ? hostdb::anonymousLetter(key) : -1;
   if (letter >= 0) {
     // An anonymous name: the next number of its letter in the drawing.
     std::string numbered = name + std::to_string(mRecords->anonymousMax[letter] + 1);

@@ -7,17 +7,12 @@
 #include <cstring>
 
 #include "acutads.h"
+#include "acutil15/group_codes.h"
 
 namespace hostdb {
 namespace {
 
 bool inRange(int code, int low, int high) { return code >= low && code <= high; }
-
-bool isPointCode(int code) {
-  return inRange(code, 10, 39) || inRange(code, 210, 239) || inRange(code, 1010, 1039);
-}
-
-}  // namespace
 
 XDataItem::Kind numberKind(int code) {
   if (inRange(code, 60, 79) || inRange(code, 170, 179) || inRange(code, 270, 289) ||
@@ -25,6 +20,14 @@ XDataItem::Kind numberKind(int code) {
     return XDataItem::kShort;
   if (inRange(code, 90, 99) || inRange(code, 420, 459) || code == 1071) return XDataItem::kLong;
   return XDataItem::kReal;
+}
+
+}  // namespace
+
+XDataItem::Kind codeKind(int code) {
+  if (hostutil::groupCodeHoldsString(code)) return XDataItem::kString;
+  if (hostutil::groupCodeHoldsPoint(code)) return XDataItem::kPoint;
+  return numberKind(code);
 }
 
 bool xdataFromJson(const hjson::Value& list, XData* out, std::string* what,
@@ -51,11 +54,26 @@ bool xdataFromJson(const hjson::Value& list, XData* out, std::string* what,
     item.code = static_cast<Adesk::Int16>(code);
     const hjson::Value& v = pair.items()[1];
     *where = &v;
-    if (v.isString()) {
-      item.kind = XDataItem::kString;
+    // The value's form follows its group code, as a result buffer's does.
+    item.kind = codeKind(item.code);
+    if (item.kind == XDataItem::kString) {
+      if (!v.isString()) {
+        *what = "group code " + std::to_string(item.code) + " takes a string";
+        return false;
+      }
       item.text = v.asString();
-    } else if (v.isNumber()) {
-      item.kind = numberKind(item.code);
+    } else if (item.kind == XDataItem::kPoint) {
+      if (!v.isArray() || v.items().size() != 3 || !v.items()[0].isNumber() ||
+          !v.items()[1].isNumber() || !v.items()[2].isNumber()) {
+        *what = "group code " + std::to_string(item.code) + " takes a point [x, y, z]";
+        return false;
+      }
+      for (int i = 0; i < 3; ++i) item.point[i] = v.items()[i].asNumber();
+    } else {
+      if (!v.isNumber()) {
+        *what = "group code " + std::to_string(item.code) + " takes a number";
+        return false;
+      }
       double d = v.asNumber();
       if (item.kind == XDataItem::kReal) {
         item.point[0] = d;
@@ -68,13 +86,6 @@ bool xdataFromJson(const hjson::Value& list, XData* out, std::string* what,
         }
         item.integer = static_cast<Adesk::Int32>(d);
       }
-    } else if (v.isArray() && v.items().size() == 3 && v.items()[0].isNumber() &&
-               v.items()[1].isNumber() && v.items()[2].isNumber()) {
-      item.kind = XDataItem::kPoint;
-      for (int i = 0; i < 3; ++i) item.point[i] = v.items()[i].asNumber();
-    } else {
-      *what = "must be a string, a number or a point [x, y, z]";
-      return false;
     }
     out->push_back(std::move(item));
   }
@@ -133,19 +144,15 @@ namespace {
 XDataItem itemOf(const resbuf* rb) {
   XDataItem item;
   item.code = rb->restype;
-  int code = rb->restype;
-  if (isPointCode(code)) {
-    item.kind = XDataItem::kPoint;
-    for (int i = 0; i < 3; ++i) item.point[i] = rb->resval.rpoint[i];
-  } else if (inRange(code, 1000, 1009) || inRange(code, 0, 9) || inRange(code, 100, 109) ||
-             inRange(code, 300, 369) || inRange(code, 410, 419) || code == RTSTR) {
-    item.kind = XDataItem::kString;
-    item.text = rb->resval.rstring ? rb->resval.rstring : "";
-  } else {
-    item.kind = numberKind(code);
-    if (item.kind == XDataItem::kReal) item.point[0] = rb->resval.rreal;
-    else if (item.kind == XDataItem::kShort) item.integer = rb->resval.rint;
-    else item.integer = rb->resval.rlong;
+  item.kind = codeKind(rb->restype);
+  switch (item.kind) {
+    case XDataItem::kString: item.text = rb->resval.rstring ? rb->resval.rstring : ""; break;
+    case XDataItem::kPoint:
+      for (int i = 0; i < 3; ++i) item.point[i] = rb->resval.rpoint[i];
+      break;
+    case XDataItem::kReal: item.point[0] = rb->resval.rreal; break;
+    case XDataItem::kShort: item.integer = rb->resval.rint; break;
+    case XDataItem::kLong: item.integer = rb->resval.rlong; break;
   }
   return item;
 }

@@ -19,8 +19,9 @@ struct XDataItem {
 };
 typedef std::vector<XDataItem> XData;
 
-// The kind of value a number under a group code holds: 16-bit, 32-bit or real.
-XDataItem::Kind numberKind(int code);
+// The kind of value a group code holds: a string, a point, or a 16-bit, 32-bit
+// or real number.
+XDataItem::Kind codeKind(int code);
 
 // The drawing file's form: a list of [groupCode, value] pairs. false with a message
 // and the offending value when an item has the wrong form.

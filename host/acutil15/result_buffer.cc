@@ -6,6 +6,7 @@
 #include "acrx15/fault.h"
 #include "acrx15/strict.h"
 #include "acutads.h"
+#include "acutil15/group_codes.h"
 
 namespace {
 const char* const kResbufKind = "resbuf";
@@ -32,7 +33,7 @@ int acutRelRb(struct resbuf* rb) {
     }
     struct resbuf* next = rb->rbnext;
     if (!hoststrict::releaseAllocation(rb, kResbufKind, "acutRelRb")) result = RTERROR;
-    if (rb->restype == RTSTR) std::free(rb->resval.rstring);
+    if (hostutil::groupCodeHoldsString(rb->restype)) std::free(rb->resval.rstring);
     std::free(rb);
     rb = next;
   }

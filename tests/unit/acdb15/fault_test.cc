@@ -113,6 +113,22 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"newIterator:55=5", "newIterator"},
                       TargetCase{"newIterator:*Model_Space=5", "block iterator"}));
 
+TEST_F(FaultTest, DictionaryIteratorFaultCountsOneCallEach) {
+  load(kDrawing);
+  arm("newIterator:55#2=5");
+  AcDbDictionary* named = nullptr;
+  ASSERT_EQ(db->getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
+  AcDbDictionaryIterator* first = named->newIterator();
+  AcDbDictionaryIterator* second = named->newIterator();
+  AcDbDictionaryIterator* third = named->newIterator();
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_NE(third, nullptr);
+  delete first;
+  delete third;
+  named->close();
+}
+
 TEST_F(FaultTest, IdShapedFaultsGiveAnotherObjectsId) {
   load(kDrawing);
   arm("ownerId:53=@55");

@@ -106,6 +106,12 @@ TEST_F(FilerTest, CommonDataGoesOutAndComesBackThroughAnyFiler) {
   size_t end1 = text.find(']', text.find("[4, 5, 6]", first));
   size_t end2 = text.find(']', text.find("[4, 5, 6]", second));
   EXPECT_EQ(text.substr(first, end1 - first), text.substr(second, end2 - second));
+  // Both name the same extension dictionary; it is written once, under its owner,
+  // so the file reads back.
+  std::string error;
+  AcDbDatabase* again = hostdb::readDrawingText(text, "copy.json", &error);
+  EXPECT_NE(again, nullptr) << error;
+  delete again;
 }
 
 }  // namespace

@@ -71,6 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "bad.json: line 1, column 45: unknown object type \"widget\""},
         RefusedCase{"BadXData", ENTITY("{\"type\": \"line\", \"xdata\": [[1000]]}"),
                     "bad.json: line 1, column 78: \"xdata\": must be a [groupCode, value] pair"},
+        RefusedCase{"XDataFormAgainstItsCode",
+                    ENTITY("{\"type\": \"line\", \"xdata\": [[1001, \"A\"], [1070, \"x\"]]}"),
+                    "bad.json: line 1, column 98: \"xdata\": group code 1070 takes a number"},
         RefusedCase{"BadSysVar", "{\"sysvars\": {\"CMDDIA\": 70000}}",
                     "bad.json: line 1, column 24: system variable \"CMDDIA\" must be a 16-bit "
                     "integer or a string"},
