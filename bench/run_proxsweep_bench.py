@@ -12,6 +12,7 @@ nothing on standard error (a contract violation fails the case).
 
     run_proxsweep_bench.py [--build DIR] [--sizes 10000,100000,1000000]
                            [--repeat R] [--timeout S] [--callgrind]
+                           [--instructions 10000,100000]
 """
 import argparse
 import collections
@@ -145,6 +146,34 @@ def callgrind(bin_dir, drawing, work, top):
             print(l[:160])
 
 
+def instructions(bin_dir, drawing, case, function, work):
+    """Instructions spent inside one function of a case's run, counted by callgrind:
+    a measure of growth that the machine's load and its caches do not blur."""
+    script = os.path.join(work, "count.scr")
+    with open(script, "w") as f:
+        f.write(case.command + "\n")
+    cmd = ["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
+           "--toggle-collect=*%s*" % function]
+    cmd += cadhost_command(bin_dir, drawing, case, script, os.path.join(work, "saved.json"))
+    res = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    m = re.search(r"Collected : (\d+)", res.stderr)
+    return int(m.group(1)) if m else None
+
+
+def print_instructions(bin_dir, cache, work, sizes):
+    # Without saving: the save is not counted, and under callgrind it is slow.
+    clean_case = next(c for c in CASES if c.name == "CLEAN, no save")
+    floor = next(c for c in CASES if c.name == "BAREWALK")._replace(save=False)
+    print("\n| N | CLEAN instructions/proxy | BAREWALK instructions/proxy |")
+    print("|---:|---:|---:|")
+    for n in sizes:
+        drawing = drawing_for(n, cache)
+        clean = instructions(bin_dir, drawing, clean_case, "cleanProxies", work)
+        walk = instructions(bin_dir, drawing, floor, "bareWalkCommand", work)
+        print("| %d | %s | %s |" % (n, "%.0f" % (clean / n) if clean else "?",
+                                    "%.0f" % (walk / n) if walk else "?"), flush=True)
+
+
 def run_cases(bin_dir, cache, work, sizes, repeat, timeout):
     """Runs every case for every size; gives results and whether any run failed."""
     results = {}  # (n, case name) -> (wall, cpu, kb, resident MB) or None
@@ -239,6 +268,8 @@ def main():
                     help="runs per case below 10^6 proxies; the fastest counts")
     ap.add_argument("--timeout", type=float, default=900.0, help="seconds per run")
     ap.add_argument("--callgrind", action="store_true", help="profile CLEAN on the smallest size")
+    ap.add_argument("--instructions", default="",
+                    help="sizes (comma-separated) whose commands' instructions callgrind counts")
     args = ap.parse_args()
 
     bin_dir = os.path.join(args.build, "bin")
@@ -258,6 +289,9 @@ def main():
             with open(script, "w") as f:
                 f.write("CLEAN\n")
             callgrind(bin_dir, drawing_for(sizes[0], cache), work, 25)
+        counted = [int(s) for s in args.instructions.split(",") if s]
+        if counted:
+            print_instructions(bin_dir, cache, work, counted)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return 1 if failed else 0

@@ -71,13 +71,14 @@ class AcArray {
   }
   // Releases or resizes the storage; 0 gives all storage back.
   AcArray& setPhysicalLength(int n) {
-    if (n < mLogical) setLogicalLength(n);
     if (n == 0) {
+      while (mLogical > 0) mData[--mLogical].~T();
       std::free(mData);
       mData = nullptr;
       mPhysical = 0;
       return *this;
     }
+    if (n < mLogical) setLogicalLength(n);
     reallocate(n);
     return *this;
   }
