@@ -12,6 +12,9 @@ bin="$root/build/bin"
 echo "== proxsweep: $root/examples/proxsweep_demo.json with examples/proxsweep_demo.scr"
 echo "-- script:"
 cat "$root/examples/proxsweep_demo.scr"
+# The picture before: the same drawing, no command run, nothing saved.
+"$bin/cadhost" --drawing "$root/examples/proxsweep_demo.json" --script /dev/null \
+  --svg "$root/out/proxsweep_demo.before.svg" >/dev/null
 echo "-- transcript:"
 status=0
 "$bin/cadhost" --load proxsweep \
@@ -20,5 +23,5 @@ status=0
   --save "$root/out/proxsweep_demo.cleaned.json" \
   --svg "$root/out/proxsweep_demo.cleaned.svg" || status=$?
 echo "-- cadhost exit status: $status"
-echo "-- saved: out/proxsweep_demo.cleaned.json, out/proxsweep_demo.cleaned.svg"
+echo "-- saved: out/proxsweep_demo.cleaned.json; pictures: out/proxsweep_demo.before.svg, out/proxsweep_demo.cleaned.svg"
 exit "$status"
