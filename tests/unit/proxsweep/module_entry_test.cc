@@ -101,7 +101,9 @@ TEST_F(ModuleEntryTest, InitialiseUnloadAndInitialiseAgain) {
     deletedClasses().clear();
     ASSERT_EQ(send(AcRx::kInitAppMsg), AcRx::kRetOK);
     expectLoaded(true);
-    // Both classes were registered before the hierarchy was built.
+    // ApplicationData first, then TzCleanedProxy (the class dictionary numbers its
+    // entries in the order they came), and both before the hierarchy was built.
+    EXPECT_LT(classDictionary()->idAt("ApplicationData"), classDictionary()->idAt("TzCleanedProxy"));
     for (const char* name : kClassNames) {
       AcRxClass* cls = static_cast<AcRxClass*>(classDictionary()->at(name));
       ASSERT_NE(cls, nullptr);
@@ -111,6 +113,22 @@ TEST_F(ModuleEntryTest, InitialiseUnloadAndInitialiseAgain) {
     expectLoaded(false);
     EXPECT_EQ(deletedClasses(), std::vector<std::string>({"ApplicationData", "TzCleanedProxy"}));
   }
+}
+
+// A command the host refuses (its name is another module's) is simply missing: the
+// other command is still added, the entry point returns 0, and unloading removes
+// only the module's own group.
+TEST_F(ModuleEntryTest, ACommandTheHostRefusesIsSimplyMissing) {
+  ASSERT_EQ(commandStack()->addCommand("OTHER", "CLEAN", "OTHERCLEAN", 0, noCommand), Acad::eOk);
+  EXPECT_EQ(send(AcRx::kInitAppMsg), AcRx::kRetOK);
+  EXPECT_TRUE(commandKnown("CLEANNAME"));
+  EXPECT_TRUE(commandKnown("CLEANPROXIESNAME"));
+  EXPECT_FALSE(commandKnown("CLEANPROXIES"));  // refused with CLEAN, never added
+  EXPECT_EQ(send(AcRx::kUnloadAppMsg), AcRx::kRetOK);
+  EXPECT_TRUE(commandKnown("CLEAN"));  // still the other module's
+  EXPECT_FALSE(commandKnown("CLEANNAME"));
+  commandStack()->removeGroup("OTHER");
+  expectLoaded(false);
 }
 
 TEST(ModuleExports, OnlyTheEntryPointAndTheSupportExports) {
