@@ -23,5 +23,9 @@ status=0
   --save "$root/out/proxsweep_demo.cleaned.json" \
   --svg "$root/out/proxsweep_demo.cleaned.svg" || status=$?
 echo "-- cadhost exit status: $status"
+echo "-- the drawing before:"
+python3 "$root/scripts/drawing_summary.py" "$root/examples/proxsweep_demo.json"
+echo "-- the drawing after:"
+python3 "$root/scripts/drawing_summary.py" "$root/out/proxsweep_demo.cleaned.json"
 echo "-- saved: out/proxsweep_demo.cleaned.json; pictures: out/proxsweep_demo.before.svg, out/proxsweep_demo.cleaned.svg"
 exit "$status"

@@ -9,6 +9,7 @@
 class RecordingFiler : public AcDbDwgFiler {
  public:
   struct Item {
+    Item(char k, double n = 0) : kind(k), number(n) {}
     char kind;  // b i l d s p h o: bool, int16, int32, double, string, point, hard id, soft id
     double number = 0;
     std::string text;
