@@ -1,6 +1,7 @@
 // Arcs: angles counter-clockwise about the normal from the plane's X axis.
 #include <cmath>
 
+#include "acdb15/circular_fields.h"
 #include "acdb15/drawing_filer.h"
 #include "acdb15/open_rules.h"
 #include "dbents.h"
@@ -67,14 +68,16 @@ Acad::ErrorStatus AcDbArc::transformBy(const AcGeMatrix3d& xform) {
   AcGeMatrix3d newPlane = AcGeMatrix3d::planeToWorld(n);
   AcGeVector3d nx, ny, nz;
   newPlane.getCoordSystem(o, nx, ny, nz);
+  // A direction's angle in the new plane, from 0 to 2 pi.
+  auto angleOf = [&](const AcGeVector3d& dir) {
+    double a = std::atan2(dir.dotProduct(ny), dir.dotProduct(nx));
+    return a < 0 ? a + 2 * M_PI : a;
+  };
   double sweep = mEndAngle - mStartAngle;
-  mCenter = xform * mCenter;
+  hostdb::transformCenterRadius(xform, &mCenter, &mRadius);
   mNormal = n;
-  mRadius *= xform.scale();
-  mStartAngle = std::atan2(startDir.dotProduct(ny), startDir.dotProduct(nx));
-  if (mStartAngle < 0) mStartAngle += 2 * M_PI;
-  double end = std::atan2(endDir.dotProduct(ny), endDir.dotProduct(nx));
-  if (end < 0) end += 2 * M_PI;
+  mStartAngle = angleOf(startDir);
+  double end = angleOf(endDir);
   // Keep a full or multi-turn sweep as it was; else the end follows the start.
   if (std::fabs(sweep) >= 2 * M_PI) end = mStartAngle + sweep;
   mEndAngle = end;
@@ -84,32 +87,21 @@ Acad::ErrorStatus AcDbArc::transformBy(const AcGeMatrix3d& xform) {
 Acad::ErrorStatus AcDbArc::dwgOutFields(AcDbDwgFiler* filer) const {
   Acad::ErrorStatus es = AcDbEntity::dwgOutFields(filer);
   if (es != Acad::eOk) return es;
-  hostdb::fileField(filer, "center");
-  filer->writePoint3d(mCenter);
-  hostdb::fileField(filer, "radius");
-  filer->writeDouble(mRadius);
+  hostdb::writeCenterRadius(filer, mCenter, mRadius);
   hostdb::fileField(filer, "startAngle");
   filer->writeDouble(mStartAngle);
   hostdb::fileField(filer, "endAngle");
   filer->writeDouble(mEndAngle);
-  hostdb::fileField(filer, "normal");
-  return filer->writePoint3d(AcGePoint3d(mNormal.x, mNormal.y, mNormal.z));
+  return hostdb::writeNormal(filer, mNormal);
 }
 
 Acad::ErrorStatus AcDbArc::dwgInFields(AcDbDwgFiler* filer) {
   Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
   if (es != Acad::eOk) return es;
-  hostdb::fileField(filer, "center");
-  if ((es = filer->readPoint3d(&mCenter)) != Acad::eOk) return es;
-  hostdb::fileField(filer, "radius");
-  if ((es = filer->readDouble(&mRadius)) != Acad::eOk) return es;
+  if ((es = hostdb::readCenterRadius(filer, &mCenter, &mRadius)) != Acad::eOk) return es;
   hostdb::fileField(filer, "startAngle");
   if ((es = filer->readDouble(&mStartAngle)) != Acad::eOk) return es;
   hostdb::fileField(filer, "endAngle");
   if ((es = filer->readDouble(&mEndAngle)) != Acad::eOk) return es;
-  AcGePoint3d n(mNormal.x, mNormal.y, mNormal.z);
-  hostdb::fileField(filer, "normal", hostdb::Field::kNonZeroVector);
-  if ((es = filer->readPoint3d(&n)) != Acad::eOk) return es;
-  if (!n.asVector().isZeroLength()) mNormal = n.asVector().normal();
-  return Acad::eOk;
+  return hostdb::readNormal(filer, &mNormal);
 }

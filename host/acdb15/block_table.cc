@@ -1,5 +1,6 @@
 // The block table: block table records by name.
 #include "acdb15/fault_hooks.h"
+#include "acdb15/open_rules.h"
 #include "dbsymtb.h"
 
 AcDbBlockTable::AcDbBlockTable() = default;
@@ -9,12 +10,8 @@ Acad::ErrorStatus AcDbBlockTable::getAt(const char* name, AcDbBlockTableRecord*&
   AcDbSymbolTableRecord* r = nullptr;
   Acad::ErrorStatus es = AcDbSymbolTable::getAt(name, r, mode, openErasedRecord);
   if (es != Acad::eOk) return es;
-  record = AcDbBlockTableRecord::cast(r);
-  if (!record) {
-    r->close();
-    return Acad::eNotThatKindOfClass;
-  }
-  return Acad::eOk;
+  record = hostdb::castOrClose<AcDbBlockTableRecord>(r);
+  return record ? Acad::eOk : Acad::eNotThatKindOfClass;
 }
 
 Acad::ErrorStatus AcDbBlockTable::add(AcDbObjectId& recordId, AcDbBlockTableRecord* record) {
@@ -22,8 +19,7 @@ Acad::ErrorStatus AcDbBlockTable::add(AcDbObjectId& recordId, AcDbBlockTableReco
 }
 
 Acad::ErrorStatus AcDbBlockTable::add(AcDbBlockTableRecord* record) {
-  AcDbObjectId id;
-  return AcDbSymbolTable::add(id, record);
+  return AcDbSymbolTable::add(record);
 }
 
 Acad::ErrorStatus AcDbBlockTable::newIterator(AcDbBlockTableIterator*& iterator, bool atBeginning,
@@ -40,10 +36,6 @@ Acad::ErrorStatus AcDbBlockTableIterator::getRecord(AcDbBlockTableRecord*& recor
   AcDbSymbolTableRecord* r = nullptr;
   Acad::ErrorStatus es = AcDbSymbolTableIterator::getRecord(r, mode, openErasedRecord);
   if (es != Acad::eOk) return es;
-  record = AcDbBlockTableRecord::cast(r);
-  if (!record) {
-    r->close();
-    return Acad::eNotThatKindOfClass;
-  }
-  return Acad::eOk;
+  record = hostdb::castOrClose<AcDbBlockTableRecord>(r);
+  return record ? Acad::eOk : Acad::eNotThatKindOfClass;
 }

@@ -139,15 +139,7 @@ Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& entity, A
   Acad::ErrorStatus es = getEntityId(id);
   if (es != Acad::eOk) return es;
   if (hostdb::statusFault("getEntity", hostdb::objectOf(id), &es)) return es;
-  AcDbObject* o = nullptr;
-  es = hostdb::openObject(o, id, mode, openErasedEntity, nullptr);
-  if (es != Acad::eOk) return es;
-  entity = AcDbEntity::cast(o);
-  if (!entity) {
-    o->close();
-    return Acad::eNotAnEntity;
-  }
-  return Acad::eOk;
+  return hostdb::openAs(entity, id, mode, openErasedEntity, Acad::eNotAnEntity);
 }
 
 AcDbBlockTableRecord* AcDbBlockTableRecordIterator::blockTableRecord() const {

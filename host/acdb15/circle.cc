@@ -1,5 +1,5 @@
 // Circles.
-#include "acdb15/drawing_filer.h"
+#include "acdb15/circular_fields.h"
 #include "acdb15/open_rules.h"
 #include "dbents.h"
 
@@ -36,33 +36,21 @@ Acad::ErrorStatus AcDbCircle::transformBy(const AcGeMatrix3d& xform) {
   hostdb::checkWrite(this, "transformBy");
   AcGeVector3d n = mNormal;
   n.transformBy(xform);
-  mCenter = xform * mCenter;
+  hostdb::transformCenterRadius(xform, &mCenter, &mRadius);
   mNormal = n.normal();
-  mRadius *= xform.scale();
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbCircle::dwgOutFields(AcDbDwgFiler* filer) const {
   Acad::ErrorStatus es = AcDbEntity::dwgOutFields(filer);
   if (es != Acad::eOk) return es;
-  hostdb::fileField(filer, "center");
-  filer->writePoint3d(mCenter);
-  hostdb::fileField(filer, "radius");
-  filer->writeDouble(mRadius);
-  hostdb::fileField(filer, "normal");
-  return filer->writePoint3d(AcGePoint3d(mNormal.x, mNormal.y, mNormal.z));
+  hostdb::writeCenterRadius(filer, mCenter, mRadius);
+  return hostdb::writeNormal(filer, mNormal);
 }
 
 Acad::ErrorStatus AcDbCircle::dwgInFields(AcDbDwgFiler* filer) {
   Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
   if (es != Acad::eOk) return es;
-  hostdb::fileField(filer, "center");
-  if ((es = filer->readPoint3d(&mCenter)) != Acad::eOk) return es;
-  hostdb::fileField(filer, "radius");
-  if ((es = filer->readDouble(&mRadius)) != Acad::eOk) return es;
-  AcGePoint3d n(mNormal.x, mNormal.y, mNormal.z);
-  hostdb::fileField(filer, "normal", hostdb::Field::kNonZeroVector);
-  if ((es = filer->readPoint3d(&n)) != Acad::eOk) return es;
-  if (!n.asVector().isZeroLength()) mNormal = n.asVector().normal();
-  return Acad::eOk;
+  if ((es = hostdb::readCenterRadius(filer, &mCenter, &mRadius)) != Acad::eOk) return es;
+  return hostdb::readNormal(filer, &mNormal);
 }

@@ -54,16 +54,10 @@ template <class T>
 Acad::ErrorStatus openContainer(const char* op, AcDbObjectId id, T*& out, AcDb::OpenMode mode) {
   Acad::ErrorStatus es;
   if (hostdb::statusFault(op, hostdb::objectOf(id), &es)) return es;
-  AcDbObject* o = nullptr;
-  es = hostdb::openObject(o, id, mode, false, nullptr);
-  if (es != Acad::eOk) return es;
-  T* t = T::cast(o);
-  if (!t) {
-    o->close();
-    return Acad::eNotThatKindOfClass;
-  }
-  out = t;
-  return Acad::eOk;
+  T* t = nullptr;  // out is left as it was on failure
+  es = hostdb::openAs(t, id, mode, false, Acad::eNotThatKindOfClass);
+  if (es == Acad::eOk) out = t;
+  return es;
 }
 
 }  // namespace

@@ -77,35 +77,35 @@ std::string DrawingFiler::itemName(const Pending& p) const {
   return "field " + std::to_string(mFieldIndex);
 }
 
-const hjson::Value* DrawingFiler::nextIn(Pending* pending, bool* failed) {
+const hjson::Value* DrawingFiler::nextIn(Pending* pending) {
   *pending = take();
-  *failed = mStatus != Acad::eOk;
-  if (*failed || !mIn) return nullptr;
+  if (mStatus != Acad::eOk || !mIn) return nullptr;
   if (pending->name) {
     if (pending->kind == Field::kStructural) return nullptr;
     return mIn->find(pending->name);
   }
   if (mInFields && !mInFields->isArray()) {
     fail(mInFields, "\"fields\" must be a list");
-    *failed = true;
     return nullptr;
   }
   if (!mInFields || mFieldIndex >= mInFields->items().size()) {
     std::string cls = mSubject ? mSubject->isA()->name() : "the object";
     fail(mIn, "too few fields for " + cls);
-    *failed = true;
     return nullptr;
   }
   return &mInFields->items()[mFieldIndex++];
 }
 
+Acad::ErrorStatus DrawingFiler::refuse(const hjson::Value* v, const Pending& p, const char* what) {
+  fail(v, itemName(p) + what);
+  return mStatus;
+}
+
 Acad::ErrorStatus DrawingFiler::readBool(bool* value) {
   Pending p;
-  bool failed;
-  const hjson::Value* v = nextIn(&p, &failed);
-  if (failed) return mStatus;
-  if (!v) return Acad::eOk;
-  if (!v->isBool()) return fail(v, itemName(p) + " must be true or false"), mStatus;
+  const hjson::Value* v = nextIn(&p);
+  if (!v) return mStatus;
+  if (!v->isBool()) return refuse(v, p, " must be true or false");
   *value = v->asBool();
   return Acad::eOk;
 }
@@ -122,16 +122,14 @@ bool integerIn(const hjson::Value& v, double low, double high, double* out) {
 
 Acad::ErrorStatus DrawingFiler::readInt16(Adesk::Int16* value) {
   Pending p;
-  bool failed;
-  const hjson::Value* v = nextIn(&p, &failed);
-  if (failed) return mStatus;
-  if (!v) return Acad::eOk;
+  const hjson::Value* v = nextIn(&p);
+  if (!v) return mStatus;
   double d;
   if (p.kind == Field::kColor) {
     if (!integerIn(*v, 0, 256, &d))
-      return fail(v, itemName(p) + " must be a colour index from 0 to 256"), mStatus;
+      return refuse(v, p, " must be a colour index from 0 to 256");
   } else if (!integerIn(*v, -32768, 32767, &d)) {
-    return fail(v, itemName(p) + " must be a 16-bit integer"), mStatus;
+    return refuse(v, p, " must be a 16-bit integer");
   }
   *value = static_cast<Adesk::Int16>(d);
   return Acad::eOk;
@@ -139,65 +137,55 @@ Acad::ErrorStatus DrawingFiler::readInt16(Adesk::Int16* value) {
 
 Acad::ErrorStatus DrawingFiler::readInt32(Adesk::Int32* value) {
   Pending p;
-  bool failed;
-  const hjson::Value* v = nextIn(&p, &failed);
-  if (failed) return mStatus;
-  if (!v) return Acad::eOk;
+  const hjson::Value* v = nextIn(&p);
+  if (!v) return mStatus;
   double d;
   if (!integerIn(*v, -2147483648.0, 2147483647.0, &d))
-    return fail(v, itemName(p) + " must be a 32-bit integer"), mStatus;
+    return refuse(v, p, " must be a 32-bit integer");
   *value = static_cast<Adesk::Int32>(d);
   return Acad::eOk;
 }
 
 Acad::ErrorStatus DrawingFiler::readDouble(double* value) {
   Pending p;
-  bool failed;
-  const hjson::Value* v = nextIn(&p, &failed);
-  if (failed) return mStatus;
-  if (!v) return Acad::eOk;
-  if (!v->isNumber()) return fail(v, itemName(p) + " must be a number"), mStatus;
+  const hjson::Value* v = nextIn(&p);
+  if (!v) return mStatus;
+  if (!v->isNumber()) return refuse(v, p, " must be a number");
   *value = v->asNumber();
   return Acad::eOk;
 }
 
 Acad::ErrorStatus DrawingFiler::readString(char** value) {
   Pending p;
-  bool failed;
-  const hjson::Value* v = nextIn(&p, &failed);
-  if (failed) return mStatus;
-  if (!v) return Acad::eOk;
-  if (!v->isString()) return fail(v, itemName(p) + " must be a string"), mStatus;
+  const hjson::Value* v = nextIn(&p);
+  if (!v) return mStatus;
+  if (!v->isString()) return refuse(v, p, " must be a string");
   *value = strdup(v->asString().c_str());
   return Acad::eOk;
 }
 
 Acad::ErrorStatus DrawingFiler::readPoint3d(AcGePoint3d* value) {
   Pending p;
-  bool failed;
-  const hjson::Value* v = nextIn(&p, &failed);
-  if (failed) return mStatus;
-  if (!v) return Acad::eOk;
+  const hjson::Value* v = nextIn(&p);
+  if (!v) return mStatus;
   if (!v->isArray() || v->items().size() != 3 || !v->items()[0].isNumber() ||
       !v->items()[1].isNumber() || !v->items()[2].isNumber())
-    return fail(v, itemName(p) + " must be a list of three numbers"), mStatus;
+    return refuse(v, p, " must be a list of three numbers");
   AcGePoint3d pt(v->items()[0].asNumber(), v->items()[1].asNumber(), v->items()[2].asNumber());
   if (p.kind == Field::kNonZeroVector && pt.x == 0 && pt.y == 0 && pt.z == 0)
-    return fail(v, itemName(p) + " is a zero vector"), mStatus;
+    return refuse(v, p, " is a zero vector");
   if (p.kind == Field::kNonZeroScale && (pt.x == 0 || pt.y == 0 || pt.z == 0))
-    return fail(v, itemName(p) + " has a zero scale factor"), mStatus;
+    return refuse(v, p, " has a zero scale factor");
   *value = pt;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus DrawingFiler::readId(AcDbObjectId* id) {
   Pending p;
-  bool failed;
-  const hjson::Value* v = nextIn(&p, &failed);
-  if (failed) return mStatus;
-  if (!v) return Acad::eOk;
+  const hjson::Value* v = nextIn(&p);
+  if (!v) return mStatus;
   if (p.kind == Field::kLayer || p.kind == Field::kLinetype || p.kind == Field::kBlock) {
-    if (!v->isString()) return fail(v, itemName(p) + " must be a name"), mStatus;
+    if (!v->isString()) return refuse(v, p, " must be a name");
     AcDbDatabaseData* d = mDb->data();
     AcDbObjectId table = p.kind == Field::kLayer      ? d->layerTable
                          : p.kind == Field::kLinetype ? d->linetypeTable
@@ -218,7 +206,7 @@ Acad::ErrorStatus DrawingFiler::readId(AcDbObjectId* id) {
   }
   unsigned long long h;
   if (!v->isString() || !parseHandle(v->asString(), &h))
-    return fail(v, itemName(p) + " must be a handle"), mStatus;
+    return refuse(v, p, " must be a handle");
   mDb->getAcDbObjectId(*id, true, AcDbHandle(h));
   return Acad::eOk;
 }
@@ -240,19 +228,15 @@ Acad::ErrorStatus DrawingFiler::writeBool(bool value) {
   return mStatus;
 }
 
-Acad::ErrorStatus DrawingFiler::writeInt16(Adesk::Int16 value) {
+Acad::ErrorStatus DrawingFiler::writeInteger(Adesk::Int32 value) {
   Pending p = take();
   if (p.kind == Field::kOmitIfEqual && value == p.defaultValue) return mStatus;
   put(p, hjson::Value::number(value));
   return mStatus;
 }
 
-Acad::ErrorStatus DrawingFiler::writeInt32(Adesk::Int32 value) {
-  Pending p = take();
-  if (p.kind == Field::kOmitIfEqual && value == p.defaultValue) return mStatus;
-  put(p, hjson::Value::number(value));
-  return mStatus;
-}
+Acad::ErrorStatus DrawingFiler::writeInt16(Adesk::Int16 value) { return writeInteger(value); }
+Acad::ErrorStatus DrawingFiler::writeInt32(Adesk::Int32 value) { return writeInteger(value); }
 
 Acad::ErrorStatus DrawingFiler::writeDouble(double value) {
   put(take(), hjson::Value::number(value));

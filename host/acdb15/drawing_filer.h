@@ -85,12 +85,16 @@ class DrawingFiler : public AcDbDwgFiler {
   };
   Pending take();
   // The value for the next read: null when a named field is absent (the item keeps
-  // its value) or after an error; *pending says what was asked for.
-  const hjson::Value* nextIn(Pending* pending, bool* failed);
+  // its value; the status is eOk) or after an error (it is not); *pending says
+  // what was asked for.
+  const hjson::Value* nextIn(Pending* pending);
+  // Records that the value read for p is not what it must be; the status.
+  Acad::ErrorStatus refuse(const hjson::Value* v, const Pending& p, const char* what);
   void put(const Pending& p, hjson::Value v);
   std::string itemName(const Pending& p) const;
   Acad::ErrorStatus readId(AcDbObjectId* id);
   Acad::ErrorStatus writeId(const AcDbObjectId& id);
+  Acad::ErrorStatus writeInteger(Adesk::Int32 value);
 
   AcDbDatabase* mDb;
   hjson::Value* mOut = nullptr;

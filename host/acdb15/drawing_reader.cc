@@ -52,6 +52,12 @@ class Reader {
   }
   bool fileIn(AcDbObject* o, const hjson::Value& entry);
   bool readExtensionDictionary(AcDbObject* o, const hjson::Value& entry);
+  // A dictionary's entry under key, checked and entered into the drawing with
+  // owner and its handle; null on failure. subject names it in a message.
+  AcDbDictionary* enterDictionary(const hjson::Value& entry, AcDbObjectId owner, const char* key,
+                                  const char* subject);
+  // What a dictionary's entry holds: its data, entries and extension dictionary.
+  bool readDictionaryContents(AcDbDictionary* dict, const hjson::Value& entry);
   template <class Record>
   bool readTable(const hjson::Value* list, AcDbObjectId tableId, const char* kind,
                  std::vector<std::pair<AcDbBlockTableRecord*, const hjson::Value*>>* blocks);
@@ -91,20 +97,36 @@ bool Reader::fileIn(AcDbObject* o, const hjson::Value& entry) {
   return true;
 }
 
+AcDbDictionary* Reader::enterDictionary(const hjson::Value& entry, AcDbObjectId owner,
+                                        const char* key, const char* subject) {
+  if (!entry.isObject())
+    return fail(&entry, std::string("\"") + key + "\" must be a dictionary object"), nullptr;
+  const hjson::Value* type = entry.find("type");
+  if (type && (!type->isString() || type->asString() != "dictionary"))
+    return fail(type, std::string(subject) + " must be of type \"dictionary\""), nullptr;
+  AcDbDictionary* dict = new AcDbDictionary;
+  uint64_t handle;
+  if (!optionalHandle(entry, &handle)) return destroyNow(dict), nullptr;
+  if (enterDatabase(mDb, dict, owner, handle) != Acad::eOk) {
+    destroyNow(dict);
+    handleInUse(entry, handle);
+    return nullptr;
+  }
+  return dict;
+}
+
+bool Reader::readDictionaryContents(AcDbDictionary* dict, const hjson::Value& entry) {
+  return fileIn(dict, entry) && readEntries(dict, entry) && readExtensionDictionary(dict, entry);
+}
+
 bool Reader::readExtensionDictionary(AcDbObject* o, const hjson::Value& entry) {
   const hjson::Value* ext = entry.find("extensionDictionary");
   if (!ext) return true;
-  if (!ext->isObject()) return fail(ext, "\"extensionDictionary\" must be a dictionary object");
-  const hjson::Value* type = ext->find("type");
-  if (type && (!type->isString() || type->asString() != "dictionary"))
-    return fail(type, "an extension dictionary must be of type \"dictionary\"");
-  AcDbDictionary* dict = new AcDbDictionary;
-  uint64_t handle;
-  if (!optionalHandle(*ext, &handle)) return destroyNow(dict), false;
-  if (enterDatabase(mDb, dict, o->objectId(), handle) != Acad::eOk)
-    return destroyNow(dict), handleInUse(*ext, handle);
+  AcDbDictionary* dict =
+      enterDictionary(*ext, o->objectId(), "extensionDictionary", "an extension dictionary");
+  if (!dict) return false;
   AcDbObjectState::ensureExtra(o).extensionDictionary = dict->objectId();
-  return fileIn(dict, *ext) && readEntries(dict, *ext) && readExtensionDictionary(dict, *ext);
+  return readDictionaryContents(dict, *ext);
 }
 
 template <class Record>
@@ -293,19 +315,11 @@ bool Reader::read(const hjson::Value& root) {
       if (!readEntity(block.first, entity)) return false;
   }
   if (const hjson::Value* named = root.find("namedObjects")) {
-    if (!named->isObject()) return fail(named, "\"namedObjects\" must be a dictionary object");
-    const hjson::Value* type = named->find("type");
-    if (type && (!type->isString() || type->asString() != "dictionary"))
-      return fail(type, "\"namedObjects\" must be of type \"dictionary\"");
-    AcDbDictionary* dict = new AcDbDictionary;
-    uint64_t handle;
-    if (!optionalHandle(*named, &handle)) return destroyNow(dict), false;
-    if (enterDatabase(mDb, dict, AcDbObjectId::kNull, handle) != Acad::eOk)
-      return destroyNow(dict), handleInUse(*named, handle);
+    AcDbDictionary* dict =
+        enterDictionary(*named, AcDbObjectId::kNull, "namedObjects", "\"namedObjects\"");
+    if (!dict) return false;
     d->namedObjects = dict->objectId();
-    if (!fileIn(dict, *named) || !readEntries(dict, *named) ||
-        !readExtensionDictionary(dict, *named))
-      return false;
+    if (!readDictionaryContents(dict, *named)) return false;
   }
   ensureNamedObjects(mDb);
   if (const hjson::Value* assembly = root.find("assembly")) {

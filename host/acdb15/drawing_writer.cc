@@ -97,6 +97,11 @@ class Writer {
   // An object's text without its closing line, for a streamed last member.
   void openEntry(const hjson::Value& entry, int level);
   void key(const std::string& name, int level, bool first);
+  // A closing bracket on a line of its own at level.
+  void closeLine(char bracket, int level);
+  // The end of a streamed list or object: its two brackets when nothing was put
+  // in it, else its closing line.
+  void closeStreamed(bool empty, const char* brackets, int level);
 
   AcDbDatabase* mDb;
   std::string* mOut;
@@ -126,6 +131,17 @@ void Writer::key(const std::string& name, int level, bool first) {
   indent(level);
   value(hjson::Value::string(name), 0);
   mOut->append(": ");
+}
+
+void Writer::closeLine(char bracket, int level) {
+  mOut->push_back('\n');
+  indent(level);
+  mOut->push_back(bracket);
+}
+
+void Writer::closeStreamed(bool empty, const char* brackets, int level) {
+  if (empty) mOut->append(brackets);
+  else closeLine(brackets[1], level);
 }
 
 bool Writer::entryOf(AcDbObject* o, const char* type, hjson::Value* out, bool nestEntries) {
@@ -221,24 +237,10 @@ bool Writer::blocks(int level) {
       indent(level + 3);
       value(child, level + 3);
     }
-    if (firstEntity) {
-      mOut->append("[]");
-    } else {
-      mOut->push_back('\n');
-      indent(level + 2);
-      mOut->push_back(']');
-    }
-    mOut->push_back('\n');
-    indent(level + 1);
-    mOut->push_back('}');
+    closeStreamed(firstEntity, "[]", level + 2);
+    closeLine('}', level + 1);
   }
-  if (firstBlock) {
-    mOut->append("[]");
-  } else {
-    mOut->push_back('\n');
-    indent(level);
-    mOut->push_back(']');
-  }
+  closeStreamed(firstBlock, "[]", level);
   return true;
 }
 
@@ -261,16 +263,8 @@ bool Writer::namedObjects(int level) {
       value(child, level + 2);
     }
   }
-  if (first) {
-    mOut->append("{}");
-  } else {
-    mOut->push_back('\n');
-    indent(level + 1);
-    mOut->push_back('}');
-  }
-  mOut->push_back('\n');
-  indent(level);
-  mOut->push_back('}');
+  closeStreamed(first, "{}", level + 1);
+  closeLine('}', level);
   return true;
 }
 

@@ -12,11 +12,8 @@ Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& pEnt, AcDbObjectId id, AcDb::O
   AcDbObject* o = nullptr;
   Acad::ErrorStatus es = hostdb::openObject(o, id, mode, openErased, "acdbOpenAcDbEntity");
   if (es != Acad::eOk) return es;
-  AcDbEntity* e = AcDbEntity::cast(o);
-  if (!e) {
-    o->close();
-    return Acad::eNotAnEntity;
-  }
+  AcDbEntity* e = hostdb::castOrClose<AcDbEntity>(o);
+  if (!e) return Acad::eNotAnEntity;
   pEnt = e;
   return Acad::eOk;
 }

@@ -167,15 +167,7 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbSymbolTableRecord
   AcDbObjectId id;
   Acad::ErrorStatus es = getAt(name, id, openErasedRecord);
   if (es != Acad::eOk) return es;
-  AcDbObject* o = nullptr;
-  es = hostdb::openObject(o, id, mode, openErasedRecord, nullptr);
-  if (es != Acad::eOk) return es;
-  record = AcDbSymbolTableRecord::cast(o);
-  if (!record) {
-    o->close();
-    return Acad::eNotThatKindOfClass;
-  }
-  return Acad::eOk;
+  return hostdb::openAs(record, id, mode, openErasedRecord, Acad::eNotThatKindOfClass);
 }
 
 bool AcDbSymbolTable::has(const char* name) const {

@@ -66,13 +66,5 @@ Acad::ErrorStatus AcDbSymbolTableIterator::getRecord(AcDbSymbolTableRecord*& rec
   Acad::ErrorStatus es = getRecordId(id);
   if (es != Acad::eOk) return es;
   if (hostdb::statusFault("getRecord", hostdb::objectOf(id), &es)) return es;
-  AcDbObject* o = nullptr;
-  es = hostdb::openObject(o, id, mode, openErasedRecord, nullptr);
-  if (es != Acad::eOk) return es;
-  record = AcDbSymbolTableRecord::cast(o);
-  if (!record) {
-    o->close();
-    return Acad::eNotThatKindOfClass;
-  }
-  return Acad::eOk;
+  return hostdb::openAs(record, id, mode, openErasedRecord, Acad::eNotThatKindOfClass);
 }

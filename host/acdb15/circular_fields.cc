@@ -1,0 +1,42 @@
+// The centre, radius and normal of a circle or an arc.
+#include "acdb15/circular_fields.h"
+
+#include "acdb15/drawing_filer.h"
+
+namespace hostdb {
+
+void transformCenterRadius(const AcGeMatrix3d& xform, AcGePoint3d* center, double* radius) {
+  *center = xform * *center;
+  *radius *= xform.scale();
+}
+
+void writeCenterRadius(AcDbDwgFiler* filer, const AcGePoint3d& center, double radius) {
+  fileField(filer, "center");
+  filer->writePoint3d(center);
+  fileField(filer, "radius");
+  filer->writeDouble(radius);
+}
+
+Acad::ErrorStatus readCenterRadius(AcDbDwgFiler* filer, AcGePoint3d* center, double* radius) {
+  Acad::ErrorStatus es;
+  fileField(filer, "center");
+  if ((es = filer->readPoint3d(center)) != Acad::eOk) return es;
+  fileField(filer, "radius");
+  return filer->readDouble(radius);
+}
+
+Acad::ErrorStatus writeNormal(AcDbDwgFiler* filer, const AcGeVector3d& normal) {
+  fileField(filer, "normal");
+  return filer->writePoint3d(AcGePoint3d(normal.x, normal.y, normal.z));
+}
+
+Acad::ErrorStatus readNormal(AcDbDwgFiler* filer, AcGeVector3d* normal) {
+  Acad::ErrorStatus es;
+  AcGePoint3d n(normal->x, normal->y, normal->z);
+  fileField(filer, "normal", Field::kNonZeroVector);
+  if ((es = filer->readPoint3d(&n)) != Acad::eOk) return es;
+  if (!n.asVector().isZeroLength()) *normal = n.asVector().normal();
+  return Acad::eOk;
+}
+
+}  // namespace hostdb
