@@ -18,17 +18,16 @@ import argparse
 import collections
 import os
 import re
-import resource
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
-import time
+
+from benchlib import cadhost_command, callgrind_instructions, run_one
+import benchlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 GENERATOR = os.path.join(HERE, "gen_proxy_drawing.py")
-TIME = "/usr/bin/time"
 FLOOR_REPEAT = 10  # "BAREWALK" runs in the no-save case: one alone is below the noise
 FLOOR_CASE = "BAREWALK x%d, no save" % FLOOR_REPEAT
 
@@ -49,59 +48,17 @@ CLEAN_SAVED = next(c for c in CASES if c.name == "CLEAN CMDDIA=0")
 
 
 def drawing_for(n, cache):
-    """The cached drawing of n proxies, made again when the generator changed."""
-    path = os.path.join(cache, "proxies_%d.json" % n)
-    if (not os.path.exists(path)
-            or os.path.getmtime(path) < os.path.getmtime(GENERATOR)):
-        t0 = time.perf_counter()
-        subprocess.run([sys.executable, GENERATOR, str(n), path], check=True)
-        print("generated %s (%.1f MB) in %.1f s" % (
-            path, os.path.getsize(path) / 1e6, time.perf_counter() - t0), flush=True)
-    return path
+    return benchlib.drawing_for(GENERATOR, "proxies", n, cache)
 
 
-def run_one(cmd, timeout):
-    """Runs cmd; gives (status, wall seconds, cpu seconds, peak KB, stdout, stderr).
-
-    Peak memory comes from /usr/bin/time when it is there: the usage that wait4
-    reports for a child forked from this script starts from this script's own size.
-    """
-    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err, \
-            tempfile.NamedTemporaryFile(mode="r") as usage_file:
-        timed = os.access(TIME, os.X_OK)
-        if timed:
-            cmd = [TIME, "-q", "-f", "%U %S %M", "-o", usage_file.name] + cmd
-        t0 = time.perf_counter()
-        proc = subprocess.Popen(cmd, stdout=out, stderr=err, start_new_session=True)
-        try:
-            proc.wait(timeout)
-        except subprocess.TimeoutExpired:
-            os.killpg(proc.pid, signal.SIGKILL)
-            proc.wait()
-            return (None, time.perf_counter() - t0, 0.0, 0, "", "")
-        wall = time.perf_counter() - t0
-        if timed:
-            fields = usage_file.read().split()
-            cpu, kb = float(fields[-3]) + float(fields[-2]), int(fields[-1])
-        else:
-            usage = resource.getrusage(resource.RUSAGE_CHILDREN)
-            cpu, kb = usage.ru_utime + usage.ru_stime, usage.ru_maxrss
-        out.seek(0)
-        err.seek(0)
-        return (proc.returncode, wall, cpu, kb,
-                out.read().decode(errors="replace"), err.read().decode(errors="replace"))
-
-
-def cadhost_command(bin_dir, drawing, case, script, save):
-    cmd = [os.path.join(bin_dir, "cadhost"), "--drawing", drawing]
-    for m in case.modules:
-        cmd += ["--load", os.path.join(bin_dir, m + ".so")]
-    for var, value in case.sets.items():
-        cmd += ["--set", "%s=%s" % (var, value)]
-    cmd += ["--script", script]
-    if case.save:
-        cmd += ["--save", save]
-    return cmd
+def instructions(bin_dir, drawing, case, function, work):
+    """Instructions spent inside one function of a case's run, counted by callgrind."""
+    script = os.path.join(work, "count.scr")
+    with open(script, "w") as f:
+        f.write(case.command + "\n")
+    return callgrind_instructions(
+        cadhost_command(bin_dir, drawing, case, script, os.path.join(work, "saved.json")),
+        function)
 
 
 def check_output(case, n, stdout):
@@ -144,20 +101,6 @@ def callgrind(bin_dir, drawing, work, top):
         start = next((i for i, l in enumerate(lines) if "file:function" in l), 0)
         for l in lines[start:start + top + 1]:
             print(l[:160])
-
-
-def instructions(bin_dir, drawing, case, function, work):
-    """Instructions spent inside one function of a case's run, counted by callgrind:
-    a measure of growth that the machine's load and its caches do not blur."""
-    script = os.path.join(work, "count.scr")
-    with open(script, "w") as f:
-        f.write(case.command + "\n")
-    cmd = ["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
-           "--toggle-collect=*%s*" % function]
-    cmd += cadhost_command(bin_dir, drawing, case, script, os.path.join(work, "saved.json"))
-    res = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    m = re.search(r"Collected : (\d+)", res.stderr)
-    return int(m.group(1)) if m else None
 
 
 def print_instructions(bin_dir, cache, work, sizes):

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
 #include "acad/current_space.h"
 #include "acad/host_work.h"
+#include "acdb15/solid_edges.h"
 #include "cadhost/aci_colors.h"
 #include "dbents.h"
 #include "dbproxy.h"
@@ -21,6 +23,14 @@ constexpr int kByBlock = 0;
 constexpr int kByLayer = 256;
 constexpr int kDefaultColor = 7;
 constexpr size_t kMaxNesting = 1000;
+// Solids' edges: wide, pale and under everything, so that a wire lying on an edge
+// shows as a coloured line inside a grey band.
+constexpr const char* kSolidEdgeStroke = "#a0a0a0";
+constexpr double kSolidEdgeWidthFactor = 3;
+constexpr const char* kSolidEdgeOpacity = "0.5";
+
+// The two layers of the picture, drawn in this order.
+enum Layer { kSolidEdgeLayer, kCurveLayer };
 
 struct Point2 {
   double x, y;
@@ -58,11 +68,13 @@ std::string escapeXml(const char* text) {
   return out;
 }
 
-// The picture being drawn: its elements and their extent, in picture coordinates
-// (y flipped).
+// The picture being drawn: its elements by layer and their extent, in picture
+// coordinates (y flipped).
 class Picture {
  public:
-  void add(const std::string& element) { mElements += "  " + element + "\n"; }
+  void add(Layer layer, const std::string& element) {
+    (layer == kSolidEdgeLayer ? mSolidEdges : mElements) += "  " + element + "\n";
+  }
   // A drawing point: its picture coordinates, counted in the extent.
   Point2 place(double x, double y) {
     Point2 p{x, -y};
@@ -94,14 +106,22 @@ class Picture {
     }
     std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" + number(x) + " " +
                       number(y) + " " + number(w) + " " + number(h) + "\">\n";
-    out += "<g fill=\"none\" stroke-width=\"" + number(std::max(w, h) / 500) +
+    double width = std::max(w, h) / 500;
+    out += "<g fill=\"none\" stroke-width=\"" + number(width) +
            "\" stroke-linecap=\"round\">\n";
+    if (!mSolidEdges.empty()) {
+      out += "<g stroke-width=\"" + number(width * kSolidEdgeWidthFactor) +
+             "\" stroke-opacity=\"" + kSolidEdgeOpacity + "\">\n";
+      out += mSolidEdges;
+      out += "</g>\n";
+    }
     out += mElements;
     out += "</g>\n</svg>\n";
     return out;
   }
 
  private:
+  std::string mSolidEdges;
   std::string mElements;
   bool mAny = false;
   double mMinX = 0, mMaxX = 0, mMinY = 0, mMaxY = 0;
@@ -149,20 +169,9 @@ class TopView {
     if (entity->visibility() != AcDb::kVisible) return;
     int color = colorOf(entity, byBlockColor);
     std::string stroke = aciColorHex(color);
-    if (const AcDbLine* line = AcDbLine::cast(entity)) {
-      AcGePoint3d a = apply(xform, line->startPoint()), b = apply(xform, line->endPoint());
-      Point2 p = mPicture->place(a.x, a.y), q = mPicture->place(b.x, b.y);
-      mPicture->add("<line x1=\"" + number(p.x) + "\" y1=\"" + number(p.y) + "\" x2=\"" +
-                    number(q.x) + "\" y2=\"" + number(q.y) + "\" stroke=\"" + stroke + "\"/>");
-    } else if (const AcDbArc* arc = AcDbArc::cast(entity)) {
-      double sweep = arc->endAngle() - arc->startAngle();
-      while (sweep <= 0) sweep += 2 * kPi;
-      while (sweep > 2 * kPi) sweep -= 2 * kPi;
-      drawConic(xform, arc->center(), arc->normal(), arc->radius(), arc->startAngle(), sweep,
-                false, stroke);
-    } else if (const AcDbCircle* circle = AcDbCircle::cast(entity)) {
-      drawConic(xform, circle->center(), circle->normal(), circle->radius(), 0, 2 * kPi, true,
-                stroke);
+    if (drawCurve(entity, xform, stroke, kCurveLayer)) return;
+    if (int edges = hostdb::solidEdgeCount(entity); edges >= 0) {
+      drawSolidEdges(entity, edges, xform);
     } else if (const AcDbText* text = AcDbText::cast(entity)) {
       drawText(xform, *text, stroke);
     } else if (const AcDbBlockReference* ref = AcDbBlockReference::cast(entity)) {
@@ -180,11 +189,44 @@ class TopView {
     }
   }
 
+  // A line, arc or circle in the layer; false for any other entity.
+  bool drawCurve(const AcDbEntity* entity, const AcGeMatrix3d& xform, const std::string& stroke,
+                 Layer layer) {
+    if (const AcDbLine* line = AcDbLine::cast(entity)) {
+      AcGePoint3d a = apply(xform, line->startPoint()), b = apply(xform, line->endPoint());
+      Point2 p = mPicture->place(a.x, a.y), q = mPicture->place(b.x, b.y);
+      mPicture->add(layer, "<line x1=\"" + number(p.x) + "\" y1=\"" + number(p.y) +
+                               "\" x2=\"" + number(q.x) + "\" y2=\"" + number(q.y) +
+                               "\" stroke=\"" + stroke + "\"/>");
+    } else if (const AcDbArc* arc = AcDbArc::cast(entity)) {
+      double sweep = arc->endAngle() - arc->startAngle();
+      while (sweep <= 0) sweep += 2 * kPi;
+      while (sweep > 2 * kPi) sweep -= 2 * kPi;
+      drawConic(xform, arc->center(), arc->normal(), arc->radius(), arc->startAngle(), sweep,
+                false, stroke, layer);
+    } else if (const AcDbCircle* circle = AcDbCircle::cast(entity)) {
+      drawConic(xform, circle->center(), circle->normal(), circle->radius(), 0, 2 * kPi, true,
+                stroke, layer);
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // The edges of a solid, body or region, as the curves that copy them, in the
+  // solid edge layer.
+  void drawSolidEdges(const AcDbEntity* owner, int edges, const AcGeMatrix3d& xform) {
+    for (int i = 1; i <= edges; ++i) {
+      std::unique_ptr<AcDbEntity> curve(hostdb::makeSolidEdgeCurve(owner, i));
+      if (curve) drawCurve(curve.get(), xform, kSolidEdgeStroke, kSolidEdgeLayer);
+    }
+  }
+
   // A circle or an arc: round in the view when its plane faces the viewer under a
   // uniform transform, else an ellipse drawn as a polyline.
   void drawConic(const AcGeMatrix3d& xform, const AcGePoint3d& center,
                  const AcGeVector3d& normal, double radius, double start, double sweep,
-                 bool closed, const std::string& stroke) {
+                 bool closed, const std::string& stroke, Layer layer) {
     AcGeMatrix3d plane = AcGeMatrix3d::planeToWorld(normal);
     AcGeVector3d u(plane.entry[0][0], plane.entry[1][0], plane.entry[2][0]);
     AcGeVector3d v(plane.entry[0][1], plane.entry[1][1], plane.entry[2][1]);
@@ -203,7 +245,7 @@ class TopView {
       Point2 pc = mPicture->place(c.x, c.y);
       mPicture->extend(pc.x - la, pc.y - la);
       mPicture->extend(pc.x + la, pc.y + la);
-      mPicture->add("<circle cx=\"" + number(pc.x) + "\" cy=\"" + number(pc.y) + "\" r=\"" +
+      mPicture->add(layer, "<circle cx=\"" + number(pc.x) + "\" cy=\"" + number(pc.y) + "\" r=\"" +
                     number(la) + "\" stroke=\"" + stroke + "\"/>");
       return;
     }
@@ -226,7 +268,7 @@ class TopView {
       }
       if (closed) path += " Z";
     }
-    mPicture->add("<path d=\"" + path + "\" stroke=\"" + stroke + "\"/>");
+    mPicture->add(layer, "<path d=\"" + path + "\" stroke=\"" + stroke + "\"/>");
   }
 
   void drawText(const AcGeMatrix3d& xform, const AcDbText& text, const std::string& fill) {
@@ -237,9 +279,9 @@ class TopView {
     size_t length = string ? std::char_traits<char>::length(string) : 0;
     Point2 at = mPicture->place(p.x, p.y);
     mPicture->place(p.x + 0.6 * size * static_cast<double>(length), p.y + size);
-    mPicture->add("<text x=\"" + number(at.x) + "\" y=\"" + number(at.y) + "\" font-size=\"" +
-                  number(size) + "\" fill=\"" + fill + "\" stroke=\"none\">" +
-                  escapeXml(string) + "</text>");
+    mPicture->add(kCurveLayer, "<text x=\"" + number(at.x) + "\" y=\"" + number(at.y) +
+                                   "\" font-size=\"" + number(size) + "\" fill=\"" + fill +
+                                   "\" stroke=\"none\">" + escapeXml(string) + "</text>");
   }
 
   Picture* mPicture;

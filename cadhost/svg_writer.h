@@ -1,6 +1,8 @@
 // A top view of the drawing's current space as an SVG picture: looking down the Z
 // axis, block references expanded (a block is not entered again inside itself),
-// lines, arcs, circles and text in their colours, y pointing up.
+// lines, arcs, circles and text in their colours, y pointing up. The edges of
+// solids, bodies and regions are drawn wide, pale and grey under everything else,
+// so that the wires copied from them show on top.
 #pragma once
 #include <string>
 

@@ -1,9 +1,7 @@
 #include "bare_walk.h"
 
-#include <fstream>
-#include <string>
-
 #include "acutads.h"
+#include "common/process_stats.h"
 #include "dbapserv.h"
 #include "dbdatabase.h"
 #include "dbdict.h"
@@ -27,20 +25,6 @@ class CloseOnExit {
  private:
   AcDbObject* mObj;
 };
-
-// The process's resident size in kB, from /proc; -1 where there is none. Tells the
-// memory the drawing holds apart from the peak that loading or saving reaches.
-long residentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string word;
-  while (status >> word)
-    if (word == "VmRSS:") {
-      long kb = -1;
-      status >> kb;
-      return kb;
-    }
-  return -1;
-}
 
 void walkRecord(const AcDbBlockTableRecord* record, AcDbObjectIdArray& proxyEntityIds) {
   AcDbBlockTableRecordIterator* it = nullptr;
@@ -113,7 +97,7 @@ void bareWalkCommand() {
     table->close();
   }
   acutPrintf("\nWalked %d proxy objects and %d proxy entities; resident %ld kB.",
-             proxyObjectIds.length(), proxyEntityIds.length(), residentKb());
+             proxyObjectIds.length(), proxyEntityIds.length(), benchcommon::residentKb());
 }
 
 }  // namespace barewalk

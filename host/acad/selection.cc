@@ -165,19 +165,20 @@ size_t liveSelectionSets() { return state().sets.size(); }
 using hostacad::state;
 
 int acedSSGet(const char* str, const void*, const void*, const struct resbuf*, ads_name ss) {
-  if (auto* f = hostacad::editorFault("acedSSGet"))
-    if (hostacad::editorFaultFails(f)) return static_cast<int>(f->status);
+  const hostfault::Fault* f = hostacad::editorFault("acedSSGet");
+  if (hostacad::editorFaultFails(f)) return static_cast<int>(f->status);
   AcDbDatabase* db = s_pServices ? s_pServices->workingDatabase() : nullptr;
   // Only the plain selection is offered: no mode string.
   if (!ss || !db || (str && *str)) return RTERROR;
   hostacad::EntitySelection selection;
-  const bool takesPickFirst =
+  const bool emptySet = f && f->kind == hostfault::Fault::kEmpty;
+  const bool takesPickFirst = !emptySet &&
       state().runningFlags >= 0 && (state().runningFlags & 2) != 0 && state().hasPickFirst;
   if (takesPickFirst) {
     // Taken once: a second selection of the same command prompts.
     selection = state().pickFirst;
     hostacad::clearPickFirst();
-  } else {
+  } else if (!emptySet) {
     for (;;) {
       std::string line;
       if (!hostacad::readAnswer("\nSelect objects: ", &line)) return RTCAN;

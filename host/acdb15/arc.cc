@@ -3,6 +3,8 @@
 
 #include "acdb15/circular_fields.h"
 #include "acdb15/drawing_filer.h"
+#include "acdb15/fault_hooks.h"
+#include "acdb15/finite_geometry.h"
 #include "acdb15/open_rules.h"
 #include "dbents.h"
 
@@ -50,8 +52,10 @@ Acad::ErrorStatus AcDbArc::setEndAngle(double a) {
 }
 
 Acad::ErrorStatus AcDbArc::transformBy(const AcGeMatrix3d& xform) {
-  if (!xform.isUniScaledOrtho()) return Acad::eCannotScaleNonUniformly;
-  hostdb::checkWrite(this, "transformBy");
+  Acad::ErrorStatus es;
+  if (hostdb::typedStatusFault("transformBy", this, "arc", &es)) return es;
+  if (!hostdb::isFinite(xform) || !xform.isUniScaledOrtho())
+    return Acad::eCannotScaleNonUniformly;
   // The plane's axes go through the transform; the new normal is their cross
   // product, so that a mirror keeps the arc's sweep counter-clockwise about it.
   AcGeMatrix3d plane = AcGeMatrix3d::planeToWorld(mNormal);
@@ -64,7 +68,8 @@ Acad::ErrorStatus AcDbArc::transformBy(const AcGeMatrix3d& xform) {
   y.transformBy(xform);
   startDir.transformBy(xform);
   endDir.transformBy(xform);
-  AcGeVector3d n = x.crossProduct(y).normal();
+  AcGeVector3d n;
+  if (!hostdb::unitOf(x.crossProduct(y), &n)) return Acad::eInvalidInput;
   AcGeMatrix3d newPlane = AcGeMatrix3d::planeToWorld(n);
   AcGeVector3d nx, ny, nz;
   newPlane.getCoordSystem(o, nx, ny, nz);
@@ -74,12 +79,22 @@ Acad::ErrorStatus AcDbArc::transformBy(const AcGeMatrix3d& xform) {
     return a < 0 ? a + 2 * M_PI : a;
   };
   double sweep = mEndAngle - mStartAngle;
-  hostdb::transformCenterRadius(xform, &mCenter, &mRadius);
-  mNormal = n;
-  mStartAngle = angleOf(startDir);
+  AcGePoint3d center = mCenter;
+  double radius = mRadius;
+  hostdb::transformCenterRadius(xform, &center, &radius);
+  double start = angleOf(startDir);
   double end = angleOf(endDir);
   // Keep a full or multi-turn sweep as it was; else the end follows the start.
-  if (std::fabs(sweep) >= 2 * M_PI) end = mStartAngle + sweep;
+  if (std::fabs(sweep) >= 2 * M_PI) end = start + sweep;
+  // Nothing changes unless every new value is a number (a huge scale overflows).
+  if (!hostdb::isFinite(center) || !std::isfinite(radius) || !std::isfinite(start) ||
+      !std::isfinite(end))
+    return Acad::eInvalidInput;
+  hostdb::checkWrite(this, "transformBy");
+  mCenter = center;
+  mRadius = radius;
+  mNormal = n;
+  mStartAngle = start;
   mEndAngle = end;
   return Acad::eOk;
 }

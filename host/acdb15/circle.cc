@@ -1,5 +1,9 @@
 // Circles.
+#include <cmath>
+
 #include "acdb15/circular_fields.h"
+#include "acdb15/fault_hooks.h"
+#include "acdb15/finite_geometry.h"
 #include "acdb15/open_rules.h"
 #include "dbents.h"
 
@@ -32,12 +36,22 @@ Acad::ErrorStatus AcDbCircle::setNormal(const AcGeVector3d& n) {
 }
 
 Acad::ErrorStatus AcDbCircle::transformBy(const AcGeMatrix3d& xform) {
-  if (!xform.isUniScaledOrtho()) return Acad::eCannotScaleNonUniformly;
-  hostdb::checkWrite(this, "transformBy");
+  Acad::ErrorStatus es;
+  if (hostdb::typedStatusFault("transformBy", this, "circle", &es)) return es;
+  if (!hostdb::isFinite(xform) || !xform.isUniScaledOrtho())
+    return Acad::eCannotScaleNonUniformly;
   AcGeVector3d n = mNormal;
   n.transformBy(xform);
-  hostdb::transformCenterRadius(xform, &mCenter, &mRadius);
-  mNormal = n.normal();
+  AcGePoint3d center = mCenter;
+  double radius = mRadius;
+  hostdb::transformCenterRadius(xform, &center, &radius);
+  // Nothing changes unless every new value is a number (a huge scale overflows).
+  if (!hostdb::unitOf(n, &n) || !hostdb::isFinite(center) || !std::isfinite(radius))
+    return Acad::eInvalidInput;
+  hostdb::checkWrite(this, "transformBy");
+  mCenter = center;
+  mRadius = radius;
+  mNormal = n;
   return Acad::eOk;
 }
 

@@ -3,7 +3,10 @@
 #include "acdb15/object_state.h"
 #include "acdb15/xrecord.h"
 #include "dbdatabase.h"
+#include "dbbody.h"
 #include "dbents.h"
+#include "dbregion.h"
+#include "dbsol3d.h"
 
 namespace {
 
@@ -11,7 +14,7 @@ enum ClassIndex {
   kObject, kEntity, kDictionary, kSymbolTable, kSymbolTableRecord, kBlockTable,
   kBlockTableRecord, kLayerTable, kLayerTableRecord, kLinetypeTable, kLinetypeTableRecord,
   kProxyObject, kProxyEntity, kBlockReference, kCurve, kLine, kCircle, kArc, kText,
-  kDatabase, kXrecord, kClassCount
+  kDatabase, kXrecord, k3dSolid, kBody, kRegion, kClassCount
 };
 
 struct ClassRow {
@@ -53,6 +56,9 @@ const ClassRow kRows[kClassCount] = {
     {"AcDbText", "AcDbEntity", construct<AcDbText>, "TEXT"},
     {"AcDbDatabase", "AcRxObject", nullptr, nullptr},
     {"AcDbXrecord", "AcDbObject", construct<AcDbXrecord>, "XRECORD"},
+    {"AcDb3dSolid", "AcDbEntity", construct<AcDb3dSolid>, "3DSOLID"},
+    {"AcDbBody", "AcDbEntity", construct<AcDbBody>, "BODY"},
+    {"AcDbRegion", "AcDbEntity", construct<AcDbRegion>, "REGION"},
 };
 
 struct ClassTable {
@@ -105,6 +111,9 @@ HOST_DB_CLASS(AcDbCircle, kCircle)
 HOST_DB_CLASS(AcDbArc, kArc)
 HOST_DB_CLASS(AcDbText, kText)
 HOST_DB_CLASS(AcDbXrecord, kXrecord)
+HOST_DB_CLASS(AcDb3dSolid, k3dSolid)
+HOST_DB_CLASS(AcDbBody, kBody)
+HOST_DB_CLASS(AcDbRegion, kRegion)
 
 AcRxClass* AcDbDatabase::desc() { return classOf(kDatabase); }
 AcRxClass* AcDbDatabase::isA() const { return classOf(kDatabase); }

@@ -65,7 +65,6 @@ class Reader {
   bool readObject(const hjson::Value& entry, AcDbObjectId owner, AcDbObjectId* id);
   bool readEntries(AcDbDictionary* dict, const hjson::Value& entry);
   bool readSysVars(const hjson::Value* vars);
-  bool checkComponents(const hjson::Value& list);
 
   AcDbDatabase* mDb;
   std::string mName;
@@ -257,34 +256,6 @@ bool Reader::readSysVars(const hjson::Value* vars) {
   return true;
 }
 
-// The assembly is kept as read for the assembly module; its fields are checked
-// here so that a damaged one is refused with the rest of the file.
-bool Reader::checkComponents(const hjson::Value& list) {
-  if (!list.isArray()) return fail(&list, "\"components\" must be a list");
-  for (const hjson::Value& c : list.items()) {
-    if (!c.isObject()) return fail(&c, "a component must be an object");
-    const hjson::Value* name = c.find("name");
-    if (!name || !name->isString()) return fail(name ? name : &c, "a component needs a \"name\" string");
-    if (const hjson::Value* p = c.find("position")) {
-      bool ok = p->isArray() && p->items().size() == 4;
-      for (size_t r = 0; ok && r < 4; ++r) {
-        const hjson::Value& row = p->items()[r];
-        ok = row.isArray() && row.items().size() == 4;
-        for (size_t k = 0; ok && k < 4; ++k) ok = row.items()[k].isNumber();
-      }
-      if (!ok) return fail(p, "\"position\" must be four rows of four numbers");
-    }
-    if (const hjson::Value* solid = c.find("solid")) {
-      unsigned long long h;
-      if (!solid->isString() || !parseHandle(solid->asString(), &h))
-        return fail(solid, "\"solid\" must be a hexadecimal handle string");
-    }
-    if (const hjson::Value* children = c.find("components"))
-      if (!checkComponents(*children)) return false;
-  }
-  return true;
-}
-
 bool Reader::read(const hjson::Value& root) {
   if (!root.isObject()) return fail(&root, "a drawing must be a JSON object");
   AcDbDatabaseData* d = mDb->data();
@@ -323,9 +294,9 @@ bool Reader::read(const hjson::Value& root) {
   }
   ensureNamedObjects(mDb);
   if (const hjson::Value* assembly = root.find("assembly")) {
+    // Kept as read: the assembly module checks what it reads, component by
+    // component, so that one damaged component fails alone.
     if (!assembly->isObject()) return fail(assembly, "\"assembly\" must be an object");
-    if (const hjson::Value* components = assembly->find("components"))
-      if (!checkComponents(*components)) return false;
     d->hasAssembly = true;
     d->assembly = *assembly;
   }

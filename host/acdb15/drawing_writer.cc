@@ -36,6 +36,7 @@ int rank(const std::string& key) {
     case 'e':
       if (key == "extensionDictionary") return 7;
       if (key == "erased") return 8;
+      if (key == "edges") return 9;
       if (key == "entries" || key == "entities") return 10;
       return 5;
     case 'f': return key == "fields" ? 9 : 5;

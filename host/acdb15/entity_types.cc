@@ -7,7 +7,10 @@
 #include "acdb15/object_state.h"
 #include "acdb15/object_tracking.h"
 #include "acutads.h"
+#include "dbbody.h"
 #include "dbents.h"
+#include "dbregion.h"
+#include "dbsol3d.h"
 #include "dbproxy.h"
 
 namespace hostdb {
@@ -29,6 +32,9 @@ std::vector<EntityType>& types() {
        [] { return static_cast<AcDbEntity*>(new AcDbBlockReference); }},
       {"proxyEntity", &AcDbProxyEntity::desc,
        [] { return static_cast<AcDbEntity*>(AcDbObjectState::newProxyEntity()); }},
+      {"solid3d", &AcDb3dSolid::desc, [] { return static_cast<AcDbEntity*>(new AcDb3dSolid); }},
+      {"body", &AcDbBody::desc, [] { return static_cast<AcDbEntity*>(new AcDbBody); }},
+      {"region", &AcDbRegion::desc, [] { return static_cast<AcDbEntity*>(new AcDbRegion); }},
   };
   return *t;
 }

@@ -40,6 +40,14 @@ bool statusFault(const char* op, const AcDbObject* o, Acad::ErrorStatus* es) {
   return statusFault(op, targetsOf(o), es);
 }
 
+bool typedStatusFault(const char* op, const AcDbObject* o, const char* typeName,
+                      Acad::ErrorStatus* es) {
+  if (!HOST_FAULT_ARMED(op)) return false;
+  std::vector<std::string> targets = targetsOf(o);
+  targets.push_back(typeName);
+  return statusFault(op, targets, es);
+}
+
 AcDbObjectId faultedId(const hostfault::Fault& f, const AcDbObject* context) {
   if (f.kind != hostfault::Fault::kId) return AcDbObjectId::kNull;
   std::string text = f.handle;

@@ -37,6 +37,15 @@ const hostfault::CatalogEntry kRows[] = {
     {"dwgOutFields", "acdb15", "AcDbObject's data is not filed out: STATUS (TARGET: handle)"},
     {"dwgInFields", "acdb15", "AcDbObject's data is not filed in: STATUS (TARGET: handle)"},
     {"filerStatus", "acdb15", "the drawing file's filer reports STATUS (TARGET: the object)"},
+    {"subentPtr", "acdb15",
+     "=null (or a failing STATUS): a solid, body or region gives no wire for the path "
+     "(TARGET: the owner's handle)"},
+    {"transformBy", "acdb15",
+     "the entity is not moved: STATUS (TARGET: its handle, or its type: line, arc, circle, "
+     "solid3d, body, region)"},
+    {"acdbGetObjectId", "acdb15",
+     "the name gives no id: STATUS, the id as passed (TARGET: the handle the name gives); "
+     "=@HANDLE gives that object's id"},
 };
 
 const hostfault::OperationRegistrar kRegistrar(kRows, sizeof kRows / sizeof kRows[0]);

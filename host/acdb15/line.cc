@@ -1,5 +1,7 @@
 // Lines.
 #include "acdb15/drawing_filer.h"
+#include "acdb15/fault_hooks.h"
+#include "acdb15/finite_geometry.h"
 #include "acdb15/open_rules.h"
 #include "dbents.h"
 
@@ -24,9 +26,15 @@ Acad::ErrorStatus AcDbLine::setEndPoint(const AcGePoint3d& p) {
 }
 
 Acad::ErrorStatus AcDbLine::transformBy(const AcGeMatrix3d& xform) {
+  Acad::ErrorStatus es;
+  if (hostdb::typedStatusFault("transformBy", this, "line", &es)) return es;
+  // A line takes any finite transform; no non-number may reach its points.
+  if (!hostdb::isFinite(xform)) return Acad::eInvalidInput;
+  AcGePoint3d start = xform * mStart, end = xform * mEnd;
+  if (!hostdb::isFinite(start) || !hostdb::isFinite(end)) return Acad::eInvalidInput;
   hostdb::checkWrite(this, "transformBy");
-  mStart = xform * mStart;
-  mEnd = xform * mEnd;
+  mStart = start;
+  mEnd = end;
   return Acad::eOk;
 }
 

@@ -32,6 +32,9 @@ AcGeVector3d column(const AcGeMatrix3d& m, int c) {
 // The axis columns must be perpendicular and of one length, both relative to
 // that length, so that the test does not depend on the transform's scale.
 bool AcGeMatrix3d::isUniScaledOrtho(const AcGeTol& tol) const {
+  for (const auto& row : entry)
+    for (double v : row)
+      if (!std::isfinite(v)) return false;
   AcGeVector3d axes[3] = {column(*this, 0), column(*this, 1), column(*this, 2)};
   double len[3] = {axes[0].length(), axes[1].length(), axes[2].length()};
   double longest = std::max({len[0], len[1], len[2]});

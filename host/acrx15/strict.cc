@@ -94,6 +94,12 @@ bool releaseAllocation(const void* p, const char* kind, const char* operation) {
 
 bool isTracked(const void* p) { return state().allocations.count(p) != 0; }
 
+std::string allocationKind(const void* p) {
+  const State& s = state();
+  auto it = s.allocations.find(p);
+  return it == s.allocations.end() ? std::string() : it->second.kind;
+}
+
 size_t outstandingAllocations() { return state().allocations.size(); }
 
 void addCommandEndCheck(std::function<void(const std::string& command)> check) {

@@ -27,6 +27,8 @@ void trackAllocation(const void* p, const char* kind, const std::string& descrip
 // operation ("acutRelRb", "delete", ...). Returns false in that case.
 bool releaseAllocation(const void* p, const char* kind, const char* operation);
 bool isTracked(const void* p);
+// The kind it was handed out as, or "" when p is not tracked.
+std::string allocationKind(const void* p);
 size_t outstandingAllocations();
 
 // Checks run when a command function returns (open objects, allocations not given

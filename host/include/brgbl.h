@@ -2,7 +2,8 @@
 #pragma once
 
 namespace AcBr {
-enum ErrorStatus {
+// Every int is a valid value: a fault may hand back any status.
+enum ErrorStatus : int {
   eOk = 0,
   eNotImplementedYet = 1,
   eNullObjectPointer = 3,

@@ -167,6 +167,18 @@ def run(case, cadhost, work, places, update):
             return 1
         env[name.strip()] = expand(value, places)
 
+    # Shell lines run in the case folder before cadhost, e.g. to copy a module away
+    # from its libraries into @TMP@.
+    for line in read_lines(path("setup")):
+        line = expand(line, places)
+        done = subprocess.run(line, shell=True, cwd=case, env=env, stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, timeout=TIMEOUT_SECONDS)
+        if done.returncode != 0:
+            print("%s: setup line failed with status %d: %s\n%s"
+                  % (path("setup"), done.returncode, line,
+                     done.stdout.decode("utf-8", "replace")))
+            return 1
+
     stdin_text = read_text(path("stdin.txt")) if os.path.exists(path("stdin.txt")) else ""
     try:
         result = subprocess.run(command, cwd=case, env=env, input=stdin_text.encode(),

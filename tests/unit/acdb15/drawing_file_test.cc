@@ -66,6 +66,22 @@ TEST_F(DrawingFileTest, SavedDrawingReadsBackToTheSameText) {
   EXPECT_NE(first.find("\"note\": \"kept\",\n        \"size\": [1, 2]"), std::string::npos) << first;
 }
 
+// The assembly module checks the components as it reads them, one at a time, so
+// that a damaged one fails alone; the file keeps them as they were.
+TEST_F(DrawingFileTest, DamagedAssemblyIsKeptAsRead) {
+  const char* assembly = R"({ "components": [ 7, { "name": 3, "position": [[1]] },
+      { "name": "B", "solid": "zz", "components": { } } ] })";
+  load(std::string("{ \"assembly\": ") + assembly + " }");
+  hjson::Value expected;
+  std::string error;
+  ASSERT_TRUE(hjson::parse(assembly, &expected, &error)) << error;
+  ASSERT_NE(hostdb::drawingAssembly(db), nullptr);
+  EXPECT_EQ(hjson::write(*hostdb::drawingAssembly(db)), hjson::write(expected));
+  hjson::Value saved;
+  ASSERT_TRUE(hjson::parse(save(), &saved, &error)) << error;
+  EXPECT_EQ(hjson::write(*saved.find("assembly")), hjson::write(expected));
+}
+
 std::string slurp(const std::string& path) {
   std::ifstream in(path);
   std::stringstream s;

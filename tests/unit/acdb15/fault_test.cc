@@ -2,6 +2,7 @@
 // nothing else, and a faulted close still closes.
 #include <gtest/gtest.h>
 
+#include "acedads.h"
 #include "db_test_support.h"
 #include "dbdict.h"
 #include "dbents.h"
@@ -160,6 +161,35 @@ TEST_F(FaultTest, FilingFaultsStopTheSaveWithAMessage) {
   delete again;
   EXPECT_NE(error.find("again.json: line"), std::string::npos) << error;
   EXPECT_NE(error.find("AcDbLine 53 could not be read: eFilerError"), std::string::npos) << error;
+}
+
+TEST_F(FaultTest, EntityNameFaultLeavesTheIdAsPassed) {
+  load(kDrawing);
+  ads_name line, ref;
+  ASSERT_EQ(acdbGetAdsName(line, idOf("53")), Acad::eOk);
+  ASSERT_EQ(acdbGetAdsName(ref, idOf("54")), Acad::eOk);
+  struct Case {
+    const char* fault;
+    Acad::ErrorStatus line;  // the status for the line's name
+    const char* lineGives;   // the handle of the id it gives, or "" for the id as passed
+    Acad::ErrorStatus ref;
+  } cases[] = {
+      {"acdbGetObjectId=5", Acad::ErrorStatus(5), "", Acad::ErrorStatus(5)},
+      {"acdbGetObjectId:53=5", Acad::ErrorStatus(5), "", Acad::eOk},
+      {"acdbGetObjectId:53=@56", Acad::eOk, "56", Acad::eOk},
+      {"acdbGetObjectId#2=5", Acad::eOk, "53", Acad::ErrorStatus(5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    hostfault::clear();
+    arm(c.fault);
+    AcDbObjectId id = idOf("55");  // whatever the caller had before
+    EXPECT_EQ(acdbGetObjectId(id, line), c.line);
+    EXPECT_EQ(id, *c.lineGives ? idOf(c.lineGives) : idOf("55"));
+    id = idOf("55");
+    EXPECT_EQ(acdbGetObjectId(id, ref), c.ref);
+    EXPECT_EQ(id, c.ref == Acad::eOk ? idOf("54") : idOf("55"));
+  }
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 
 #include "acutads.h"
 #include "db_test_support.h"
+#include "acdb15/solid_edges.h"
 #include "dbents.h"
+#include "dbsol3d.h"
+#include "dbsubeid.h"
 
 namespace {
 
@@ -112,6 +115,48 @@ TEST_F(FilerTest, CommonDataGoesOutAndComesBackThroughAnyFiler) {
   AcDbDatabase* again = hostdb::readDrawingText(text, "copy.json", &error);
   EXPECT_NE(again, nullptr) << error;
   delete again;
+}
+
+TEST_F(FilerTest, EdgesOfASolidGoThroughAnyFiler) {
+  load(R"({ "blocks": [ { "name": "*Model_Space", "entities": [
+    { "type": "solid3d", "handle": "91", "edges": [
+      { "type": "line", "start": [1, 2, 3], "end": [4, 5, 6] },
+      { "type": "arc", "center": [1, 1, 1], "radius": 2, "startAngle": 0.5, "endAngle": 1.5,
+        "normal": [0, 1, 0] },
+      { "type": "circle", "center": [7, 8, 9], "radius": 3 } ] },
+    { "type": "solid3d", "handle": "92" } ] } ] })");
+  AcDbObject* from = nullptr;
+  ASSERT_EQ(acdbOpenAcDbObject(from, idOf("91"), AcDb::kForRead), Acad::eOk);
+  ListFiler filer;
+  ASSERT_EQ(from->dwgOutFields(&filer), Acad::eOk);
+  from->close();
+  AcDbObject* to = nullptr;
+  ASSERT_EQ(acdbOpenAcDbObject(to, idOf("92"), AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(to->dwgInFields(&filer), Acad::eOk);
+  EXPECT_EQ(filer.next, filer.items.size()) << "everything written was read";
+  to->close();
+  std::string text = save();
+  size_t first = text.find("\"edges\"");
+  size_t second = text.find("\"edges\"", first + 1);
+  ASSERT_NE(second, std::string::npos) << text;
+  EXPECT_EQ(text.substr(first, text.find(']', text.find("\"circle\"", first)) - first),
+            text.substr(second, text.find(']', text.find("\"circle\"", second)) - second));
+
+  // A damaged third edge: the two before it are not taken either.
+  ListFiler damaged;
+  ASSERT_EQ(acdbOpenAcDbObject(from, idOf("91"), AcDb::kForRead), Acad::eOk);
+  from->dwgOutFields(&damaged);
+  from->close();
+  std::string& circleKind = damaged.items[damaged.items.size() - 4];
+  ASSERT_EQ(circleKind, "i16:1");
+  circleKind = "i16:9";
+  AcGeMatrix3d away = AcGeMatrix3d::translation(AcGeVector3d(0, 0, 100));
+  ASSERT_EQ(acdbOpenAcDbObject(to, idOf("92"), AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(AcDbEntity::cast(to)->transformBy(away), Acad::eOk);
+  std::string moved = save();
+  EXPECT_EQ(to->dwgInFields(&damaged), Acad::eFilerError);
+  to->close();
+  EXPECT_EQ(save(), moved);
 }
 
 }  // namespace

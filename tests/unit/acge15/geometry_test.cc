@@ -148,6 +148,7 @@ TEST(Matrix, UniformlyScaledOrthogonalCases) {
     AcGeMatrix3d m;
     bool expected;
   };
+  const double nan = std::nan(""), inf = HUGE_VAL;
   AcGeMatrix3d tiny = AcGeMatrix3d::scaling(1e-6) * AcGeMatrix3d::rotation(0.3, AcGeVector3d(1, 1, 0));
   const Row cases[] = {
       {"identity", AcGeMatrix3d::kIdentity, true},
@@ -163,6 +164,9 @@ TEST(Matrix, UniformlyScaledOrthogonalCases) {
       {"slightly off length", rows({1, 0, 0, 0, 0, 1 + 1e-9, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}), false},
       {"zero", rows({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}), false},
       {"flattened", rows({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}), false},
+      {"not a number in the Y axis", rows({1, nan, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}), false},
+      {"not a number in the Z axis", rows({1, 0, 0, 0, 0, 1, nan, 0, 0, 0, 1, 0, 0, 0, 0, 1}), false},
+      {"infinite translation", rows({1, 0, 0, inf, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}), false},
   };
   for (const Row& row : cases) EXPECT_EQ(row.m.isUniScaledOrtho(), row.expected) << row.name;
   AcGeTol loose;
