@@ -55,6 +55,8 @@ CASES = [
     Case("TRACELIFT, no save", TRACELIFT, False, MODULES, {}),
     Case("BAREWIRE, no save", BAREWIRE, False, MODULES, {}),
 ]
+# The frames of cadhost around every command, left out of a profile.
+HOST_FRAMES = ("libc-start", "ld-linux", "(below main)", "HostSession::", " main [")
 # Texts of the copier that tell of a wire not made, or a transform changed.
 TROUBLE = ("Failed", "Unexpected", "Nonuniform", "failed")
 
@@ -99,16 +101,17 @@ def check_output(case, n, stdout):
 
 def stats(stdout):
     """(heap MB at the end, command wall s, command cpu s) from what "BARESTATS"
-    printed; the command's seconds are None without a second print."""
-    found = [(float(c), float(u), int(h)) for c, u, h in re.findall(
-        r"Stats: clock ([\d.]+) s, cpu ([\d.]+) s, resident \d+ kB, heap in use (\d+) kB",
-        stdout)]
+    printed; the command's seconds run from the end of the first print to the start
+    of the last, and are None without a second print."""
+    found = re.findall(r"Stats: clock ([\d.]+) to ([\d.]+) s, cpu ([\d.]+) to ([\d.]+) s, "
+                       r"resident \d+ kB, heap in use (\d+) kB", stdout)
     if not found:
         return None, None, None
-    heap = found[-1][2] / 1024
+    first, last = found[0], found[-1]
+    heap = int(last[4]) / 1024
     if len(found) < 2:
         return heap, None, None
-    return heap, found[-1][0] - found[0][0], found[-1][1] - found[0][1]
+    return heap, float(last[0]) - float(first[1]), float(last[2]) - float(first[3])
 
 
 def first_difference(a, b):
@@ -266,23 +269,27 @@ def print_instructions(bin_dir, cache, work, sizes):
 
 
 def profile(bin_dir, cache, work, n, top):
-    """Where "TRACELIFT" spends its time on the drawing of n solids: perf's samples
-    of the clock (no hardware counters needed), the functions of highest cost."""
-    case = next(c for c in CASES if c.name == "TRACELIFT, no save")
-    script = os.path.join(work, "profile.scr")
-    with open(script, "w") as f:
-        f.write(case.script)
-    data = os.path.join(work, "perf.data")
-    cmd = ["perf", "record", "-q", "-e", "cpu-clock", "-g", "-o", data, "--"]
-    cmd += cadhost_command(bin_dir, drawing_for(n, cache), case, script, None)
-    subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    for children in ("--no-children", "--children"):
-        print("\n== perf, TRACELIFT on %d solids, %s" % (n, children))
-        res = subprocess.run(["perf", "report", "-i", data, "--stdio", children, "-g", "none",
-                              "--percent-limit", "0.5"], capture_output=True, text=True)
-        lines = [l for l in res.stdout.splitlines() if l.strip() and not l.startswith("#")]
-        for l in lines[:top]:
-            print(l[:160])
+    """Where "TRACELIFT" and "BAREWIRE" spend their instructions on the drawing of n
+    solids: callgrind inside each command, the functions of highest inclusive cost."""
+    for name, function in (("TRACELIFT, no save", "traceliftCommand"),
+                           ("BAREWIRE, no save", "bareWireCommand")):
+        case = next(c for c in CASES if c.name == name)
+        script = os.path.join(work, "profile.scr")
+        with open(script, "w") as f:
+            f.write(case.script)
+        out_file = os.path.join(work, "callgrind.out")
+        cmd = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out_file,
+               "--toggle-collect=*%s*" % function]
+        cmd += cadhost_command(bin_dir, drawing_for(n, cache), case, script, None)
+        subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        print("\n== callgrind, inside %s on %d solids, inclusive" % (function, n))
+        res = subprocess.run(["callgrind_annotate", "--inclusive=yes", out_file],
+                             capture_output=True, text=True)
+        lines = [l for l in res.stdout.splitlines() if l.strip()]
+        start = next((i for i, l in enumerate(lines) if "file:function" in l), 0)
+        frames = [l.replace("???:", "") for l in lines[start + 1:]]
+        for l in [l for l in frames if not any(f in l for f in HOST_FRAMES)][:top]:
+            print(l[:150])
 
 
 def main():
@@ -296,7 +303,7 @@ def main():
     ap.add_argument("--instructions", default="",
                     help="sizes (comma-separated) whose commands' instructions callgrind counts")
     ap.add_argument("--profile", type=int, default=0,
-                    help="a size on which perf samples where TRACELIFT spends its time")
+                    help="a size on which callgrind shows where each command spends its time")
     args = ap.parse_args()
 
     bin_dir = os.path.join(args.build, "bin")

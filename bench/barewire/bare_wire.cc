@@ -130,10 +130,17 @@ void bareWireCommand() {
 }
 
 void bareStatsCommand() {
-  acutPrintf("\nStats: clock %.6f s, cpu %.6f s, resident %ld kB, heap in use %ld kB.",
-             benchcommon::clockSeconds(CLOCK_MONOTONIC),
-             benchcommon::clockSeconds(CLOCK_PROCESS_CPUTIME_ID), benchcommon::residentKb(),
-             benchcommon::heapInUseKb());
+  // The clocks are read on both sides of the memory figures, whose reading takes a
+  // while on a large heap: a command timed between two of these is timed from the
+  // end of the first to the start of the second.
+  const double wallIn = benchcommon::clockSeconds(CLOCK_MONOTONIC);
+  const double cpuIn = benchcommon::clockSeconds(CLOCK_PROCESS_CPUTIME_ID);
+  const long resident = benchcommon::residentKb();
+  const long heap = benchcommon::heapInUseKb();
+  const double wallOut = benchcommon::clockSeconds(CLOCK_MONOTONIC);
+  const double cpuOut = benchcommon::clockSeconds(CLOCK_PROCESS_CPUTIME_ID);
+  acutPrintf("\nStats: clock %.6f to %.6f s, cpu %.6f to %.6f s, resident %ld kB, "
+             "heap in use %ld kB.", wallIn, wallOut, cpuIn, cpuOut, resident, heap);
 }
 
 }  // namespace barewire
