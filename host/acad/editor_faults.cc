@@ -19,9 +19,7 @@ const hostfault::CatalogEntry kRows[] = {
     {"acedGetString", "acad", "=STATUS: returns it without prompting; the buffer untouched"},
     {"acedInitGet", "acad", "=STATUS: returns it; no keywords are set up"},
     {"acedGetKword", "acad", "=STATUS: returns it without prompting; the buffer untouched"},
-    {"acedSSGet", "acad",
-     "=STATUS: returns it without prompting; no selection set is made; =empty: an empty "
-     "set, without prompting"},
+    {"acedSSGet", "acad", "=STATUS: returns it without prompting; no selection set is made"},
     {"acedSSLength", "acad", "=STATUS: returns it; the length untouched"},
     {"acedSSNameX", "acad",
      "=STATUS: returns it, no chain; =chain:N: a chain of N records; =code:C: the third "

@@ -136,8 +136,10 @@ void addSelectionLine(AcDbDatabase* db, const std::string& line, EntitySelection
   echo(summary);
 }
 
+// An empty selection is a selection too: the next flag-2 command takes a set of
+// no entities.
 void setPickFirst(const EntitySelection& selection) {
-  state().hasPickFirst = !selection.empty();
+  state().hasPickFirst = true;
   state().pickFirst = selection;
 }
 
@@ -165,20 +167,19 @@ size_t liveSelectionSets() { return state().sets.size(); }
 using hostacad::state;
 
 int acedSSGet(const char* str, const void*, const void*, const struct resbuf*, ads_name ss) {
-  const hostfault::Fault* f = hostacad::editorFault("acedSSGet");
-  if (hostacad::editorFaultFails(f)) return static_cast<int>(f->status);
+  if (auto* f = hostacad::editorFault("acedSSGet"))
+    if (hostacad::editorFaultFails(f)) return static_cast<int>(f->status);
   AcDbDatabase* db = s_pServices ? s_pServices->workingDatabase() : nullptr;
   // Only the plain selection is offered: no mode string.
   if (!ss || !db || (str && *str)) return RTERROR;
   hostacad::EntitySelection selection;
-  const bool emptySet = f && f->kind == hostfault::Fault::kEmpty;
-  const bool takesPickFirst = !emptySet &&
+  const bool takesPickFirst =
       state().runningFlags >= 0 && (state().runningFlags & 2) != 0 && state().hasPickFirst;
   if (takesPickFirst) {
     // Taken once: a second selection of the same command prompts.
     selection = state().pickFirst;
     hostacad::clearPickFirst();
-  } else if (!emptySet) {
+  } else {
     for (;;) {
       std::string line;
       if (!hostacad::readAnswer("\nSelect objects: ", &line)) return RTCAN;

@@ -71,10 +71,6 @@ bool parseStatus(const std::string& s, Fault* f, std::string* why) {
     f->kind = Fault::kNull;
     return true;
   }
-  if (s == "empty") {
-    f->kind = Fault::kEmpty;
-    return true;
-  }
   if (s[0] == '@') {
     if (!allOf(s, 1, ::isxdigit)) {
       *why = "\"" + s + "\" is not @ and a hexadecimal handle";
@@ -110,7 +106,7 @@ bool parseStatus(const std::string& s, Fault* f, std::string* why) {
   if (!parseDecimal(s, INT32_MIN, UINT32_MAX, &f->status)) {
     *why = "\"" + s +
            "\" is not a status (a decimal or 0x-hexadecimal number, @HANDLE, null, "
-           "empty, chain:N or code:C)";
+           "chain:N or code:C)";
     return false;
   }
   return true;

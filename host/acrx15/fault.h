@@ -12,7 +12,7 @@
 namespace hostfault {
 
 struct Fault {
-  enum Kind { kStatus, kId, kNull, kChain, kCode, kEmpty };
+  enum Kind { kStatus, kId, kNull, kChain, kCode };
   std::string operation;
   std::string target;  // empty: any target; compared ignoring case
   int nth = 0;         // 0: every matching call; else only the nth (1-based)
@@ -20,7 +20,6 @@ struct Fault {
   int64_t status = 0;  // kStatus: the result to return
   std::string handle;  // kId: HANDLE of "=@HANDLE" (no @), the object whose id the call gives
   int number = 0;      // kChain: records in the chain; kCode: type code of the third
-  // kEmpty ("=empty"): a call that hands out a collection hands out an empty one
   int matched = 0;     // matching calls seen so far
 };
 
