@@ -14,6 +14,8 @@ class AcDbBody : public AcDbEntity {
   static AcDbBody* cast(const AcRxObject* p);
   AcRxClass* isA() const override;
   ~AcDbBody() override;
+  AcDbBody(const AcDbBody&) = delete;
+  AcDbBody& operator=(const AcDbBody&) = delete;
 
   // For an edge path (AcDb::kEdgeSubentType, index 1..n in traversal order) a new
   // curve (line, arc or circle), not in a database, with this entity's layer,

@@ -14,6 +14,8 @@ class AcDbRegion : public AcDbEntity {
   static AcDbRegion* cast(const AcRxObject* p);
   AcRxClass* isA() const override;
   ~AcDbRegion() override;
+  AcDbRegion(const AcDbRegion&) = delete;
+  AcDbRegion& operator=(const AcDbRegion&) = delete;
 
   // For an edge path (AcDb::kEdgeSubentType, index 1..n in traversal order) a new
   // curve (line, arc or circle), not in a database, with this entity's layer,

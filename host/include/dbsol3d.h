@@ -14,6 +14,8 @@ class AcDb3dSolid : public AcDbEntity {
   static AcDb3dSolid* cast(const AcRxObject* p);
   AcRxClass* isA() const override;
   ~AcDb3dSolid() override;
+  AcDb3dSolid(const AcDb3dSolid&) = delete;
+  AcDb3dSolid& operator=(const AcDb3dSolid&) = delete;
 
   // For an edge path (AcDb::kEdgeSubentType, index 1..n in traversal order) a new
   // curve (line, arc or circle), not in a database, with this entity's layer,
