@@ -78,7 +78,7 @@ AmiStatus copyComponentWires(AmiCompKey* component) {
     acutPrintf("\nFailed to get component's defintion with %d.\n", statusNumber(status));
     return status;
   }
-  int isLeaf = 0;
+  int isLeaf;  // set by a successful call, read only then
   status = amiIsCompDefLeafNode(definition.get(), isLeaf);
   definition.reset();
   if (statusFailed(status)) {
