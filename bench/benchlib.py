@@ -1,5 +1,7 @@
-"""What the benchmark runners share: the cached drawings, one timed cadhost run,
-its command line, and callgrind's count of the instructions inside one function."""
+"""What the benchmark scripts share: the generators' compact JSON and command line,
+the cached drawings, one timed cadhost run, its command line, and callgrind's count
+of the instructions inside one function."""
+import json
 import os
 import re
 import resource
@@ -10,6 +12,29 @@ import tempfile
 import time
 
 TIME = "/usr/bin/time"
+
+
+def dump(value):
+    """One JSON value, compact, as the generators write them."""
+    return json.dumps(value, separators=(",", ":"))
+
+
+def generator_main(name, least, write_drawing):
+    """A generator's command line, NAME N OUT: writes the drawing of N beside OUT
+    and renames it into place."""
+    if len(sys.argv) != 3:
+        sys.stderr.write("usage: %s N OUT\n" % name)
+        return 1
+    n = int(sys.argv[1])
+    if n < least:
+        sys.stderr.write("N must be at least %d\n" % least)
+        return 1
+    out_path = sys.argv[2]
+    tmp = out_path + ".tmp"
+    with open(tmp, "w") as out:
+        write_drawing(n, out)
+    os.replace(tmp, out_path)
+    return 0
 
 
 def drawing_for(generator, stem, n, cache):

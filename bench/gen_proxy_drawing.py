@@ -8,19 +8,15 @@ locked layer. Several applications share them; every proxy entity carries one or
 two graphics entities. A few plain objects and entities sit among the proxies so
 that the walk has something to skip. The same N always gives the same file.
 """
-import json
-import os
 import random
 import sys
+
+from benchlib import dump, generator_main
 
 APPLICATIONS = ["AecArch", "MechDesk", "\"Quoted App\"", "CivilPlus", "PipeRun", ""]
 NESTED_GROUP = 64        # proxy objects per nested dictionary
 PLAIN_EVERY = 8          # one plain entity or xrecord per this many proxies
 BLOCK_SIZE = 200         # proxy entities per block definition
-
-
-def dump(value):
-    return json.dumps(value, separators=(",", ":"))
 
 
 def graphics(rng):
@@ -172,21 +168,5 @@ def write_drawing(n, out):
     w.write("}\n")
 
 
-def main():
-    if len(sys.argv) != 3:
-        sys.stderr.write("usage: gen_proxy_drawing.py N OUT\n")
-        return 1
-    n = int(sys.argv[1])
-    if n < 2:
-        sys.stderr.write("N must be at least 2\n")
-        return 1
-    out_path = sys.argv[2]
-    tmp = out_path + ".tmp"
-    with open(tmp, "w") as out:
-        write_drawing(n, out)
-    os.replace(tmp, out_path)
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(generator_main("gen_proxy_drawing.py", 2, write_drawing))

@@ -12,21 +12,17 @@ line sits among every sixteen solids of model space and in every inner block, so
 that the dispatch has something to pass over. The same N always gives the same
 file.
 """
-import json
 import math
-import os
 import random
 import sys
+
+from benchlib import dump, generator_main
 
 INNER_SIZE = 8    # solids per inner block
 OUTER_SIZE = 8    # inner block references per outer block
 PLAIN_EVERY = 16  # one plain line among this many solids of model space
 EXTENT = 10000.0  # model space coordinates run over [0, EXTENT)
 LAYERS = ["0", "SOLIDS", "FRAME"]
-
-
-def dump(value):
-    return json.dumps(value, separators=(",", ":"))
 
 
 def r3(v):
@@ -152,21 +148,5 @@ def write_drawing(n, out):
     w.write("]}\n")
 
 
-def main():
-    if len(sys.argv) != 3:
-        sys.stderr.write("usage: gen_solid_drawing.py N OUT\n")
-        return 1
-    n = int(sys.argv[1])
-    if n < 1:
-        sys.stderr.write("N must be at least 1\n")
-        return 1
-    out_path = sys.argv[2]
-    tmp = out_path + ".tmp"
-    with open(tmp, "w") as out:
-        write_drawing(n, out)
-    os.replace(tmp, out_path)
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(generator_main("gen_solid_drawing.py", 1, write_drawing))

@@ -1,19 +1,16 @@
 // proxsweep.so loaded from its file: what its entry point does with each message,
 // and what the library exports.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "accmd.h"
 #include "acrx15/class_events.h"
 #include "acrx15/strict.h"
 #include "rxclass.h"
 #include "rxdict.h"
-#include "rxregsvc.h"
+#include "unit/acad/loaded_module.h"
 
 namespace {
 
@@ -30,37 +27,13 @@ void recordDeletedClass(const AcRxClass* cls) { deletedClasses().push_back(cls->
 AcRxDictionary* classDictionary() {
   return AcRxDictionary::cast(acrxSysRegistry()->at("ClassDictionary"));
 }
-AcEdCommandStack* commandStack() {
-  return AcEdCommandStack::cast(acrxSysRegistry()->at("ACAD_REGISTERED_COMMANDS"));
-}
-void noCommand() {}
+using moduletest::commandKnown;
+using moduletest::commandStack;
+using moduletest::noCommand;
 
-// Whether the host knows a command by this name, global or local: adding one of
-// the name is refused while it exists.
-bool commandKnown(const char* name) {
-  std::string probeLocal = std::string(name) + "_PROBE";
-  Acad::ErrorStatus es =
-      commandStack()->addCommand("PROBE", name, probeLocal.c_str(), 0, noCommand);
-  commandStack()->removeGroup("PROBE");
-  return es != Acad::eOk;
-}
-
-class ModuleEntryTest : public ::testing::Test {
+class ModuleEntryTest : public moduletest::LoadedModuleTest {
  protected:
-  typedef AcRx::AppRetCode (*EntryPoint)(AcRx::AppMsgCode, void*);
-
-  void SetUp() override {
-    hoststrict::resetViolations();
-    mHandle = dlopen(kModulePath, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(mHandle, nullptr) << dlerror();
-    mEntry = reinterpret_cast<EntryPoint>(dlsym(mHandle, "acrxEntryPoint"));
-    ASSERT_NE(mEntry, nullptr);
-  }
-  void TearDown() override {
-    if (mHandle) dlclose(mHandle);
-    hoststrict::commandEnded("module entry test");
-    EXPECT_TRUE(hoststrict::takeViolations().empty());
-  }
+  ModuleEntryTest() : LoadedModuleTest(kModulePath) {}
   // Sends a message as the host does, with the checks the host runs after it.
   AcRx::AppRetCode send(int msg) {
     AcRx::AppRetCode rc = mEntry(static_cast<AcRx::AppMsgCode>(msg), mHandle);
@@ -72,9 +45,6 @@ class ModuleEntryTest : public ::testing::Test {
     for (const char* name : kClassNames)
       EXPECT_EQ(classDictionary()->at(name) != nullptr, loaded) << name;
   }
-
-  void* mHandle = nullptr;
-  EntryPoint mEntry = nullptr;
 };
 
 TEST_F(ModuleEntryTest, OtherMessagesDoNothing) {
@@ -132,19 +102,8 @@ TEST_F(ModuleEntryTest, ACommandTheHostRefusesIsSimplyMissing) {
 }
 
 TEST(ModuleExports, OnlyTheEntryPointAndTheSupportExports) {
-  std::string command = std::string("nm -D --defined-only ") + kModulePath;
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::set<std::string> names;
-  char line[1024];
-  while (fgets(line, sizeof line, pipe)) {
-    std::string text(line);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    size_t blank = text.rfind(' ');
-    names.insert(blank == std::string::npos ? text : text.substr(blank + 1));
-  }
-  ASSERT_EQ(pclose(pipe), 0);
-  EXPECT_EQ(names, std::set<std::string>({"acrxEntryPoint", "acrxGetApiVersion", "_SetacrxPtp"}));
+  EXPECT_EQ(moduletest::exportedNames(kModulePath),
+            std::set<std::string>({"acrxEntryPoint", "acrxGetApiVersion", "_SetacrxPtp"}));
 }
 
 }  // namespace

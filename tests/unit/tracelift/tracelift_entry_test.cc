@@ -1,53 +1,31 @@
 // tracelift.so loaded from its file: what its entry point does with each message,
 // and what the library exports.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
 #include <string>
 
-#include "accmd.h"
 #include "acrx15/console.h"
 #include "acrx15/strict.h"
 #include "rxdict.h"
-#include "rxregsvc.h"
+#include "unit/acad/loaded_module.h"
 
 namespace {
 
 const char kModulePath[] = HOST_BIN_DIR "/tracelift.so";
 const char kLoadMessage[] = "\nFramecast application loaded.\n";
 
-AcEdCommandStack* commandStack() {
-  return AcEdCommandStack::cast(acrxSysRegistry()->at("ACAD_REGISTERED_COMMANDS"));
-}
-void noCommand() {}
+using moduletest::commandStack;
+using moduletest::noCommand;
 
-// Whether the host knows a command "TRACELIFT": adding one of the name is refused
-// while it exists.
-bool traceliftKnown() {
-  Acad::ErrorStatus es =
-      commandStack()->addCommand("PROBE", "TRACELIFT", "TRACELIFT_PROBE", 0, noCommand);
-  commandStack()->removeGroup("PROBE");
-  return es != Acad::eOk;
-}
+bool traceliftKnown() { return moduletest::commandKnown("TRACELIFT"); }
 
-class TraceliftEntryTest : public ::testing::Test {
+class TraceliftEntryTest : public moduletest::LoadedModuleTest {
  protected:
-  typedef AcRx::AppRetCode (*EntryPoint)(AcRx::AppMsgCode, void*);
-
-  void SetUp() override {
-    hoststrict::resetViolations();
-    mHandle = dlopen(kModulePath, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(mHandle, nullptr) << dlerror();
-    mEntry = reinterpret_cast<EntryPoint>(dlsym(mHandle, "acrxEntryPoint"));
-    ASSERT_NE(mEntry, nullptr);
-  }
+  TraceliftEntryTest() : LoadedModuleTest(kModulePath) {}
   void TearDown() override {
     hostconsole::capture(nullptr);
-    if (mHandle) dlclose(mHandle);
-    hoststrict::commandEnded("module entry test");
-    EXPECT_TRUE(hoststrict::takeViolations().empty());
+    LoadedModuleTest::TearDown();
   }
   // Sends a message as the host does, with the checks the host runs after it, and
   // gives back what it printed.
@@ -59,9 +37,6 @@ class TraceliftEntryTest : public ::testing::Test {
     hoststrict::commandEnded("tracelift entry");
     return printed;
   }
-
-  void* mHandle = nullptr;
-  EntryPoint mEntry = nullptr;
 };
 
 // Messages other than 1 and 2 (the host sends no others, so only this test can)
@@ -147,35 +122,14 @@ TEST_F(TraceliftEntryTest, WithoutACommandStackNothingIsRegisteredOrRemoved) {
 }
 
 TEST(TraceliftExports, OnlyTheEntryPointAndTheSupportExports) {
-  std::string command = std::string("nm -D --defined-only ") + kModulePath;
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::set<std::string> names;
-  char line[1024];
-  while (fgets(line, sizeof line, pipe)) {
-    std::string text(line);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    size_t blank = text.rfind(' ');
-    names.insert(blank == std::string::npos ? text : text.substr(blank + 1));
-  }
-  ASSERT_EQ(pclose(pipe), 0);
-  EXPECT_EQ(names, std::set<std::string>({"acrxEntryPoint", "acrxGetApiVersion", "_SetacrxPtp"}));
+  EXPECT_EQ(moduletest::exportedNames(kModulePath),
+            std::set<std::string>({"acrxEntryPoint", "acrxGetApiVersion", "_SetacrxPtp"}));
 }
 
 // The assembly module is a load-time dependency, so that the module does not load
 // where it cannot be found.
 TEST(TraceliftExports, NeedsTheAssemblyModuleAtLoad) {
-  std::string command = std::string("objdump -p ") + kModulePath;
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::set<std::string> needed;
-  char line[1024];
-  while (fgets(line, sizeof line, pipe)) {
-    char name[512];
-    if (std::sscanf(line, " NEEDED %511s", name) == 1) needed.insert(name);
-  }
-  ASSERT_EQ(pclose(pipe), 0);
-  EXPECT_EQ(needed.count("libmcadapi.so"), 1u);
+  EXPECT_EQ(moduletest::neededLibraries(kModulePath).count("libmcadapi.so"), 1u);
 }
 
 }  // namespace
