@@ -12,44 +12,36 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$root/out"
 bin="$root/build/bin"
 
-echo "== proxsweep: $root/examples/proxsweep_demo.json with examples/proxsweep_demo.scr"
-echo "-- script:"
-cat "$root/examples/proxsweep_demo.scr"
-# The picture before: the same drawing, no command run, nothing saved.
-"$bin/cadhost" --drawing "$root/examples/proxsweep_demo.json" --script /dev/null \
-  --svg "$root/out/proxsweep_demo.before.svg" >/dev/null
-echo "-- transcript:"
-status=0
-"$bin/cadhost" --load proxsweep \
-  --drawing "$root/examples/proxsweep_demo.json" \
-  --script "$root/examples/proxsweep_demo.scr" \
-  --save "$root/out/proxsweep_demo.cleaned.json" \
-  --svg "$root/out/proxsweep_demo.cleaned.svg" || status=$?
-echo "-- cadhost exit status: $status"
-echo "-- the drawing before:"
-python3 "$root/scripts/drawing_summary.py" "$root/examples/proxsweep_demo.json"
-echo "-- the drawing after:"
-python3 "$root/scripts/drawing_summary.py" "$root/out/proxsweep_demo.cleaned.json"
-echo "-- saved: out/proxsweep_demo.cleaned.json; pictures: out/proxsweep_demo.before.svg, out/proxsweep_demo.cleaned.svg"
+# One demo: MODULE runs examples/NAME.scr on examples/NAME.json; the drawing is
+# saved as out/SAVED.json, pictured before (out/NAME.before.svg) and after
+# (out/SAVED.svg), and summarised before and after. Gives cadhost's exit status.
+run_demo() {
+  local module=$1 name=$2 saved=$3 code=0
+  echo "== $module: $root/examples/$name.json with examples/$name.scr"
+  echo "-- script:"
+  cat "$root/examples/$name.scr"
+  # The picture before: the same drawing, no command run, nothing saved.
+  "$bin/cadhost" --drawing "$root/examples/$name.json" --script /dev/null \
+    --svg "$root/out/$name.before.svg" >/dev/null
+  echo "-- transcript:"
+  "$bin/cadhost" --load "$module" \
+    --drawing "$root/examples/$name.json" \
+    --script "$root/examples/$name.scr" \
+    --save "$root/out/$saved.json" \
+    --svg "$root/out/$saved.svg" || code=$?
+  echo "-- cadhost exit status: $code"
+  echo "-- the drawing before:"
+  python3 "$root/scripts/drawing_summary.py" "$root/examples/$name.json"
+  echo "-- the drawing after:"
+  python3 "$root/scripts/drawing_summary.py" "$root/out/$saved.json"
+  echo "-- saved: out/$saved.json; pictures: out/$name.before.svg, out/$saved.svg"
+  return "$code"
+}
 
+status=0
+run_demo proxsweep proxsweep_demo proxsweep_demo.cleaned || status=$?
 echo
-echo "== tracelift: $root/examples/tracelift_demo.json with examples/tracelift_demo.scr"
-echo "-- script:"
-cat "$root/examples/tracelift_demo.scr"
-"$bin/cadhost" --drawing "$root/examples/tracelift_demo.json" --script /dev/null \
-  --svg "$root/out/tracelift_demo.before.svg" >/dev/null
-echo "-- transcript:"
 wire_status=0
-"$bin/cadhost" --load tracelift \
-  --drawing "$root/examples/tracelift_demo.json" \
-  --script "$root/examples/tracelift_demo.scr" \
-  --save "$root/out/tracelift_demo.json" \
-  --svg "$root/out/tracelift_demo.svg" || wire_status=$?
-echo "-- cadhost exit status: $wire_status"
-echo "-- the drawing before:"
-python3 "$root/scripts/drawing_summary.py" "$root/examples/tracelift_demo.json"
-echo "-- the drawing after:"
-python3 "$root/scripts/drawing_summary.py" "$root/out/tracelift_demo.json"
-echo "-- saved: out/tracelift_demo.json; pictures: out/tracelift_demo.before.svg, out/tracelift_demo.svg"
+run_demo tracelift tracelift_demo tracelift_demo || wire_status=$?
 [ "$status" -ne 0 ] || status=$wire_status
 exit "$status"
