@@ -49,6 +49,29 @@ def drawing_for(generator, stem, n, cache):
     return path
 
 
+def best_of(label, cmd, times, timeout, note_of, measure, combine, wrap=()):
+    """Runs cmd up to times times and gives (best, failed, timed out).
+
+    A run fails when its status is not 0, it wrote to standard error, or note_of
+    (its standard output) gives a note; each failure is printed under label. Each
+    run's figures come from measure(wall, cpu, peak KB, stdout), and combine(best,
+    run) keeps the better. A run that times out ends it with no figures.
+    """
+    best, failed = None, False
+    for _ in range(times):
+        code, wall, cpu, kb, out, err = run_one(cmd, timeout, wrap)
+        if code is None:
+            print("%s: timed out after %.0f s" % (label, timeout), flush=True)
+            return None, failed, True
+        note = note_of(out)
+        if code != 0 or err.strip() or note:
+            failed = True
+            print("%s: exit %d %s\n%s" % (label, code, note, err[-2000:]), flush=True)
+        run = measure(wall, cpu, kb, out)
+        best = run if best is None else combine(best, run)
+    return best, failed, False
+
+
 def run_one(cmd, timeout, wrap=()):
     """Runs cmd; gives (status, wall seconds, cpu seconds, peak KB, stdout, stderr).
 

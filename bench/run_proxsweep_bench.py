@@ -23,7 +23,7 @@ import subprocess
 import sys
 import tempfile
 
-from benchlib import cadhost_command, callgrind_instructions, run_one
+from benchlib import best_of, cadhost_command, callgrind_instructions
 import benchlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -133,22 +133,16 @@ def run_cases(bin_dir, cache, work, sizes, repeat, timeout):
                 case.command.replace("\n", "_") or "none", case.times))
             with open(script, "w") as f:
                 f.write("".join(case.command + "\n" for _ in range(case.times)))
-            best = None
-            for _ in range(repeat if n < 1000000 else 1):
-                code, wall, cpu, kb, out, err = run_one(
-                    cadhost_command(bin_dir, drawing, case, script, save), timeout)
-                if code is None:
-                    print("%d %s: timed out after %.0f s" % (n, case.name, timeout), flush=True)
-                    timed_out.add(case.name)
-                    best = None
-                    break
-                note = check_output(case, n, out)
-                if code != 0 or err.strip() or note:
-                    failed = True
-                    print("%d %s: exit %d %s\n%s" % (n, case.name, code, note, err[-2000:]),
-                          flush=True)
-                if best is None or wall < best[0]:
-                    best = (wall, cpu, kb, resident_mb(out))
+            best, bad, timed = best_of(
+                "%d %s" % (n, case.name),
+                cadhost_command(bin_dir, drawing, case, script, save),
+                repeat if n < 1000000 else 1, timeout,
+                lambda out: check_output(case, n, out),
+                lambda wall, cpu, kb, out: (wall, cpu, kb, resident_mb(out)),
+                lambda best, run: run if run[0] < best[0] else best)
+            failed = failed or bad
+            if timed:
+                timed_out.add(case.name)
             results[(n, case.name)] = best
             if best:
                 print("%9d  %-22s %8.2f s  %7.0f MB" % (n, case.name, best[0], best[2] / 1024),

@@ -28,7 +28,7 @@ import sys
 import tempfile
 
 import benchlib
-from benchlib import cadhost_command, callgrind_instructions, run_one
+from benchlib import best_of, cadhost_command, callgrind_instructions
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 GENERATOR = os.path.join(HERE, "gen_solid_drawing.py")
@@ -147,25 +147,21 @@ def run_cases(bin_dir, cache, work, sizes, repeat, timeout, counting):
             counter = os.path.join(work, "perf.txt")
             wrap = (["perf", "stat", "-x,", "-e", "instructions:u", "-o", counter, "--"]
                     if counting else [])
-            best = None
-            for _ in range(repeat if n < 100000 else min(repeat, 3)):
-                code, wall, cpu, kb, out, err = run_one(
-                    cadhost_command(bin_dir, drawing, case, script, save), timeout, wrap)
-                if code is None:
-                    print("%d %s: timed out after %.0f s" % (n, case.name, timeout), flush=True)
-                    timed_out.add(case.name)
-                    best = None
-                    break
-                note = check_output(case, n, out)
-                if code != 0 or err.strip() or note:
-                    failed = True
-                    print("%d %s: exit %d %s\n%s" % (n, case.name, code, note, err[-2000:]),
-                          flush=True)
-                run = Run(wall, cpu, kb / 1024, *stats(out),
-                          perf_instructions(counter) if counting else None)
-                best = run if best is None else Run(*(
+            best, bad, timed = best_of(
+                "%d %s" % (n, case.name),
+                cadhost_command(bin_dir, drawing, case, script, save),
+                repeat if n < 100000 else min(repeat, 3), timeout,
+                lambda out: check_output(case, n, out),
+                lambda wall, cpu, kb, out: Run(
+                    wall, cpu, kb / 1024, *stats(out),
+                    perf_instructions(counter) if counting else None),
+                lambda best, run: Run(*(
                     min(a, b) if a is not None and b is not None else a
-                    for a, b in zip(best, run)))
+                    for a, b in zip(best, run))),
+                wrap)
+            failed = failed or bad
+            if timed:
+                timed_out.add(case.name)
             results[(n, case.name)] = best
             if best:
                 print("%9d  %-20s %8.2f s  %7.2f s cpu  %7.0f MB peak" % (
