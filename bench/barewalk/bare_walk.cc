@@ -1,6 +1,7 @@
 #include "bare_walk.h"
 
 #include "acutads.h"
+#include "common/floor_module.h"
 #include "common/process_stats.h"
 #include "dbapserv.h"
 #include "dbdatabase.h"
@@ -12,19 +13,7 @@ namespace barewalk {
 
 namespace {
 
-// Closes an open object when the scope ends.
-class CloseOnExit {
- public:
-  explicit CloseOnExit(AcDbObject* obj) : mObj(obj) {}
-  ~CloseOnExit() {
-    if (mObj) mObj->close();
-  }
-  CloseOnExit(const CloseOnExit&) = delete;
-  CloseOnExit& operator=(const CloseOnExit&) = delete;
-
- private:
-  AcDbObject* mObj;
-};
+using benchfloor::CloseOnExit;
 
 void walkRecord(const AcDbBlockTableRecord* record, AcDbObjectIdArray& proxyEntityIds) {
   AcDbBlockTableRecordIterator* it = nullptr;

@@ -1,19 +1,12 @@
 // Entry of the floor module: registers "BAREWALK" at load, removes it at unload.
-#include "accmd.h"
 #include "bare_walk.h"
-#include "rxregsvc.h"
+#include "common/floor_module.h"
 
 namespace {
 
 const char* const kGroup = "BAREWALK_BENCH";
 
-AcEdCommandStack* commandStack() {
-  AcRxDictionary* registry = acrxSysRegistry();
-  if (!registry) return nullptr;
-  AcRxObject* obj = registry->at("ACAD_REGISTERED_COMMANDS");
-  if (!obj || !obj->isKindOf(AcEdCommandStack::desc())) return nullptr;
-  return static_cast<AcEdCommandStack*>(obj);
-}
+using benchfloor::commandStack;
 
 }  // namespace
 

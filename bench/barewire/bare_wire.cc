@@ -2,6 +2,7 @@
 
 #include "acedads.h"
 #include "acutads.h"
+#include "common/floor_module.h"
 #include "common/process_stats.h"
 #include "dbapserv.h"
 #include "dbbody.h"
@@ -16,19 +17,7 @@ namespace barewire {
 
 namespace {
 
-// Closes an open object when the scope ends.
-class CloseOnExit {
- public:
-  explicit CloseOnExit(AcDbObject* obj) : mObj(obj) {}
-  ~CloseOnExit() {
-    if (mObj) mObj->close();
-  }
-  CloseOnExit(const CloseOnExit&) = delete;
-  CloseOnExit& operator=(const CloseOnExit&) = delete;
-
- private:
-  AcDbObject* mObj;
-};
+using benchfloor::CloseOnExit;
 
 bool hasEdges(const AcDbEntity* e) {
   return e->isKindOf(AcDbBody::desc()) || e->isKindOf(AcDb3dSolid::desc()) ||

@@ -1,20 +1,13 @@
 // Entry of the floor module: registers "BAREWIRE" and "BARESTATS" at load,
 // removes them at unload.
-#include "accmd.h"
 #include "bare_wire.h"
-#include "rxregsvc.h"
+#include "common/floor_module.h"
 
 namespace {
 
 const char* const kGroup = "BAREWIRE_BENCH";
 
-AcEdCommandStack* commandStack() {
-  AcRxDictionary* registry = acrxSysRegistry();
-  if (!registry) return nullptr;
-  AcRxObject* obj = registry->at("ACAD_REGISTERED_COMMANDS");
-  if (!obj || !obj->isKindOf(AcEdCommandStack::desc())) return nullptr;
-  return static_cast<AcEdCommandStack*>(obj);
-}
+using benchfloor::commandStack;
 
 }  // namespace
 
