@@ -2,7 +2,11 @@
 # Installs the Debian packages the build, the tests and the demo need, when missing.
 set -euo pipefail
 need=()
-for pkg in g++ cmake ninja-build make libgtest-dev libgmock-dev libbenchmark-dev python3 binutils; do
+# The drawing file (RapidJSON), the command line (CLI11), the terminal (libedit), the
+# fuzzers (clang with libFuzzer), the kit (pkg-config) and the Python test tools.
+for pkg in g++ cmake ninja-build make libgtest-dev libgmock-dev libbenchmark-dev python3 binutils \
+           rapidjson-dev libcli11-dev libedit-dev clang libclang-rt-14-dev pkg-config \
+           python3-pexpect python3-jsonschema; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then
