@@ -29,6 +29,7 @@ bool setOnce(const std::string& option, const std::string& value, std::string* t
 
 bool parseCommandLine(int argc, const char* const* argv, Options* options, std::string* error) {
   bool drawingGiven = false, scriptGiven = false, saveGiven = false, svgGiven = false;
+  bool faultLogGiven = false, censusGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -39,6 +40,18 @@ bool parseCommandLine(int argc, const char* const* argv, Options* options, std::
       options->helpFaults = true;
       continue;
     }
+    if (arg == "--version") {
+      options->version = true;
+      continue;
+    }
+    if (arg == "--stop-at-violation") {
+      options->stopAtViolation = true;
+      continue;
+    }
+    if (arg == "--strict-file") {
+      options->strictFile = true;
+      continue;
+    }
     std::string option = arg, value;
     bool hasValue = false;
     size_t eq = arg.find('=');
@@ -47,8 +60,9 @@ bool parseCommandLine(int argc, const char* const* argv, Options* options, std::
       value = arg.substr(eq + 1);
       hasValue = true;
     }
-    static const char* const kWithValue[] = {"--drawing", "--load", "--script", "--save",
-                                             "--svg",     "--set",  "--fault"};
+    static const char* const kWithValue[] = {"--drawing", "--load",      "--script",
+                                             "--save",    "--svg",       "--set",
+                                             "--fault",   "--fault-log", "--proxy-census"};
     bool known = false;
     for (const char* name : kWithValue) known = known || option == name;
     if (!known) {
@@ -70,6 +84,10 @@ bool parseCommandLine(int argc, const char* const* argv, Options* options, std::
       if (!setOnce(option, value, &options->save, &saveGiven, error)) return false;
     } else if (option == "--svg") {
       if (!setOnce(option, value, &options->svg, &svgGiven, error)) return false;
+    } else if (option == "--fault-log") {
+      if (!setOnce(option, value, &options->faultLog, &faultLogGiven, error)) return false;
+    } else if (option == "--proxy-census") {
+      if (!setOnce(option, value, &options->proxyCensus, &censusGiven, error)) return false;
     } else if (option == "--load") {
       if (value.empty()) {
         *error = "--load needs a module";

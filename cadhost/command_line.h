@@ -9,6 +9,9 @@ namespace cadhost {
 struct Options {
   bool help = false;
   bool helpFaults = false;
+  bool version = false;
+  bool stopAtViolation = false;  // end the run at the first contract violation
+  bool strictFile = false;       // an unknown field of the drawing file is a refusal
   std::string drawing;  // empty: a new drawing
   std::vector<std::string> loads;
   std::string script = "-";  // "-": standard input
@@ -16,6 +19,8 @@ struct Options {
   std::string svg;
   std::vector<std::pair<std::string, std::string>> sets;  // name, value
   std::vector<std::string> faults;
+  std::string faultLog;     // empty: none written
+  std::string proxyCensus;  // empty: none written
 };
 
 extern const char* const kUsage;
