@@ -10,7 +10,7 @@
 
 #include "acdb15/database_data.h"
 #include "acdb15/dictionary_entries.h"
-#include "acdb15/drawing_file.h"
+#include "drawingfile/drawing_file.h"
 #include "acdb15/drawing_filer.h"
 #include "acdb15/entity_types.h"
 #include "acdb15/object_state.h"
