@@ -88,6 +88,8 @@ std::string helpText() {
          "  CADHOST_MODULE_PATH    folders, separated by ':', where a bare --load or LOAD\n"
          "                         name is looked up before the default module folder\n"
          "  CADHOST_KEEP_MAPPED=1  keep modules mapped after UNLOAD, as some platforms do\n"
+         "  CADHOST_PHASE_TIMES    a file where the run writes the time of each of its\n"
+         "                         phases, for the benchmarks\n"
          "\n"
          "The default module folder: " +
          hostacad::defaultModuleFolder() + "\n";
