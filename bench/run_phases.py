@@ -272,7 +272,8 @@ def main():
     ap.add_argument("--jobs", type=int, default=4, help="callgrind runs at once")
     args = ap.parse_args()
     bin_dir = os.path.join(args.build, "bin")
-    for tool in ("cadhost", "json_anchor", "libmalloc_count.so", "barewalk.so", "barewire.so"):
+    for tool in ("cadhost", "json_anchor", "libmalloc_count.so", "../modules/barewalk.so",
+                 "../modules/barewire.so"):
         if not os.path.exists(os.path.join(bin_dir, tool)):
             sys.stderr.write("no %s in %s: build with -DHOST_BUILD_BENCH=ON\n" % (tool, bin_dir))
             return 1

@@ -65,7 +65,11 @@ int main(int argc, char** argv) {
     return kBadRun;
   }
   if (options.help) {
-    std::printf("%s\n", cadhost::kUsage);
+    std::fputs(cadhost::helpText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("cadhost %s\n", HOST_VERSION);
     return 0;
   }
   if (options.helpFaults) {
