@@ -14,6 +14,7 @@
 #include "acrx15/fault.h"
 #include "acrx15/strict.h"
 #include "cadhost/command_line.h"
+#include "cadhost/phase_times.h"
 #include "cadhost/svg_writer.h"
 #include "cadhost/sysvar_setting.h"
 #include "dbdatabase.h"
@@ -43,6 +44,7 @@ void endTranscript() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  cadhost::PhaseTimes phases;
   cadhost::Options options;
   std::string error;
   if (!cadhost::parseCommandLine(argc, argv, &options, &error)) {
@@ -51,7 +53,11 @@ int main(int argc, char** argv) {
     return kBadRun;
   }
   if (options.help) {
-    std::printf("%s\n", cadhost::kUsage);
+    std::fputs(cadhost::helpText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("cadhost %s\n", HOST_VERSION);
     return 0;
   }
   if (options.helpFaults) {
@@ -88,6 +94,8 @@ int main(int argc, char** argv) {
       }
     }
 
+    phases.mark("modules");
+    phases.noteHeap("before_read");
     bool opened = true;
     if (options.drawing.empty()) {
       db.reset(new AcDbDatabase());
@@ -117,24 +125,31 @@ int main(int argc, char** argv) {
       return kBadRun;
     }
 
+    phases.mark("read");
+    phases.noteHeap("after_read");
     hostacad::ScriptInput input(*scriptStream);
     session.runScript(input);
+    phases.mark("command");
+    phases.noteHeap("after_command");
 
     if (!options.save.empty() && !hostdb::writeDrawingFile(db.get(), options.save, &error)) {
       programError(error);
       status = std::max(status, kBadRun);
     }
+    phases.mark("save");
     if (!options.svg.empty() && !cadhost::writeSvgFile(db.get(), options.svg, &error)) {
       programError(error);
       status = std::max(status, kBadRun);
     }
 
+    phases.mark("svg");
     session.modules().retireAll();
     session.setDatabase(nullptr);
     db.reset();
     session.modules().unmapAll();
   }
   endTranscript();
+  phases.mark("exit");
   if (hoststrict::violationCount() > 0) status = std::max(status, kRuleBroken);
   return status;
 }

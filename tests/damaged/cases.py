@@ -242,3 +242,80 @@ CASES = [
     ("object_of_an_absent_module", changed(set_in(["namedObjects", "entries", "H"],
         {"type": "object", "class": "GoneObject", "application": "GONE", "fields": [1, "a"]})), "open"),
 ]
+
+
+# Tricky JSON texts, as a JSON conformance suite has them: each value is written
+# into the drawing as an unknown field (which the reader parses and ignores), so
+# that a valid text opens and an invalid one is refused at its place.
+def with_value(literal):
+    return lambda: text(BASE)[:-1] + b', "comment": ' + literal + b"}"
+
+
+JSON_VALUES = [
+    # Valid texts: the drawing opens.
+    ("json_escapes", b'"\\"\\\\\\/\\b\\f\\n\\r\\t"', "open"),
+    ("json_unicode_escape", b'"\\u00e9\\u20AC"', "open"),
+    ("json_surrogate_pair", b'"\\ud834\\udd1e"', "open"),
+    ("json_raw_utf8", '"é€𝄞"'.encode(), "open"),
+    ("json_exponents", b"[1E2, 1e+2, 1e-2, -0, 0.5e1, -1.25E-3]", "open"),
+    ("json_empty_containers", b'[[], {}, [{}], {"": []}]', "open"),
+    ("json_empty_key", b'{"": 1}', "open"),
+    ("json_blanks_around", b' \t\r\n [ 1 , \r\n 2 ] \t', "open"),
+    ("json_literals", b"[true, false, null]", "open"),
+    ("json_nested_a_hundred", b"[" * 100 + b"]" * 100, "open"),
+    ("json_long_integer", b"123456789012345678901234567890", "either"),
+    ("json_duplicate_keys", b'{"a": 1, "a": 2}', "either"),
+    ("json_lone_low_surrogate", b'"\\udc00"', "either"),
+    ("json_exponent_beyond_double", b"1e99999", "either"),
+    ("json_exponent_below_double", b"1e-99999", "either"),
+    # Invalid texts: refused at their place.
+    ("json_trailing_comma_in_list", b"[1, 2,]", "refuse"),
+    ("json_trailing_comma_in_object", b'{"a": 1,}', "refuse"),
+    ("json_single_quotes", b"'a'", "refuse"),
+    ("json_unquoted_key", b"{a: 1}", "refuse"),
+    ("json_missing_colon", b'{"a" 1}', "refuse"),
+    ("json_missing_value", b'{"a": }', "refuse"),
+    ("json_leading_zero", b"012", "refuse"),
+    ("json_plus_sign", b"+1", "refuse"),
+    ("json_bare_fraction", b".5", "refuse"),
+    ("json_trailing_dot", b"1.", "refuse"),
+    ("json_empty_exponent", b"1e", "refuse"),
+    ("json_exponent_sign_only", b"1e+", "refuse"),
+    ("json_minus_only", b"-", "refuse"),
+    ("json_double_minus", b"--1", "refuse"),
+    ("json_hexadecimal", b"0x10", "refuse"),
+    ("json_nan", b"NaN", "refuse"),
+    ("json_infinity", b"-Infinity", "refuse"),
+    ("json_comment", b"/* note */ 1", "refuse"),
+    ("json_misspelled_literal", b"tru", "refuse"),
+    ("json_capital_literal", b"True", "refuse"),
+    ("json_raw_tab_in_string", b'"a\tb"', "refuse"),
+    ("json_raw_newline_in_string", b'"a\nb"', "refuse"),
+    ("json_unknown_escape", b'"\\x41"', "refuse"),
+    ("json_short_unicode_escape", b'"\\u12"', "refuse"),
+    ("json_unicode_escape_not_hex", b'"\\u12G4"', "refuse"),
+    ("json_escape_at_the_end", b'"\\', "refuse"),
+    ("json_unterminated_string", b'"abc', "refuse"),
+    ("json_unclosed_list", b"[1, 2", "refuse"),
+    ("json_list_closed_as_object", b"[1, 2}", "refuse"),
+    ("json_nul_byte", b"[1,\x00 2]", "refuse"),
+    ("json_nul_in_string", b'"a\x00b"', "refuse"),
+    ("json_value_without_comma", b"[1 2]", "refuse"),
+]
+
+JSON_FILES = [
+    # Whole files.
+    ("file_empty", b"", "refuse"),
+    ("file_of_blanks", b" \n\t ", "refuse"),
+    ("file_truncated", text(BASE)[: len(text(BASE)) // 2], "refuse"),
+    ("file_with_trailing_text", text(BASE) + b" x", "refuse"),
+    ("file_of_two_objects", text(BASE) + b" {}", "refuse"),
+    ("file_with_byte_order_mark", b"\xef\xbb\xbf" + text(BASE), "either"),
+    ("file_in_utf16", text(BASE).decode().encode("utf-16"), "refuse"),
+    ("file_a_number", b"1", "refuse"),
+    ("file_a_string", b'"drawing"', "refuse"),
+    ("file_null", b"null", "refuse"),
+]
+
+CASES += [(name, with_value(literal), expected) for name, literal, expected in JSON_VALUES]
+CASES += [(name, raw(data), expected) for name, data, expected in JSON_FILES]

@@ -46,7 +46,7 @@ struct Fixture {
     for (const char* module : kModules) {
       if (session.modules().find(module)) continue;
       std::string reason;
-      require(session.modules().load(HOST_BIN_DIR "/" + std::string(module) + ".so", &reason),
+      require(session.modules().load(HOST_MODULE_DIR "/" + std::string(module) + ".so", &reason),
               std::string("cannot load ") + module + ": " + reason);
     }
   }
