@@ -9,6 +9,7 @@
 
 #include "acad/host_session.h"
 #include "acad/script_input.h"
+#include "acdb15/database_exit.h"
 #include "acdb15/drawing_file.h"
 #include "acrx15/console.h"
 #include "acrx15/fault.h"
@@ -39,6 +40,17 @@ void endTranscript() {
   char last = hostconsole::lastWritten();
   if (last != '\0' && last != '\n') hostconsole::write("\n");
   hostconsole::flush();
+}
+
+// The end of a run: the drawing is closed first, so that the objects of a module's
+// class are destroyed by their own code while their module is still mapped (none is
+// turned into a proxy only to be destroyed); then every module gets message 2, the
+// latest first, and is unmapped.
+void closeAndUnload(hostacad::HostSession& session, std::unique_ptr<AcDbDatabase>& db) {
+  session.setDatabase(nullptr);
+  hostdb::closeDatabaseAtExit(db.release());
+  session.modules().retireAll();
+  session.modules().unmapAll();
 }
 
 }  // namespace
@@ -117,10 +129,7 @@ int main(int argc, char** argv) {
       }
     }
     if (!opened) {
-      session.modules().retireAll();
-      session.setDatabase(nullptr);
-      db.reset();
-      session.modules().unmapAll();
+      closeAndUnload(session, db);
       endTranscript();
       return kBadRun;
     }
@@ -143,10 +152,7 @@ int main(int argc, char** argv) {
     }
 
     phases.mark("svg");
-    session.modules().retireAll();
-    session.setDatabase(nullptr);
-    db.reset();
-    session.modules().unmapAll();
+    closeAndUnload(session, db);
   }
   endTranscript();
   phases.mark("exit");

@@ -48,8 +48,8 @@ class ModuleLoader {
   // Sends message 2 and unmaps the module. Refused for a module that is not loaded
   // or did not call acrxUnlockApplication.
   bool unload(const std::string& nameOrPath, std::string* reason);
-  // The end of a run: message 2 to every module, the latest first. They stay
-  // mapped until unmapAll, so that the drawing can be closed in between.
+  // The end of a run: message 2 to every module, the latest first (cadhost closes
+  // its drawing before). They stay mapped until unmapAll.
   void retireAll();
   void unmapAll();
 
