@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(error.compare(0, name.size() + 2, name + ": ") == 0,
             "a refusal that does not start with the file's name: " + error);
     require(error.size() > name.size() + 2, "a refusal without a reason");
-    check("short refusal", error.size() <= 1000, "a refusal of " + std::to_string(error.size()) + " bytes");
+    check("short refusal", error.size() <= 1000,
+          "a refusal of " + std::to_string(error.size()) + " bytes");
     check("printable refusal", fuzzcheck::printableLine(error),
           "a refusal that is not one printable line: " + error);
     return 0;
