@@ -31,6 +31,12 @@ void fileField(AcDbDwgFiler* filer, const char* name, Field kind, int defaultVal
 
 DrawingFiler* drawingFiler(AcDbDwgFiler* filer) { return dynamic_cast<DrawingFiler*>(filer); }
 
+AcGeVector3d normalAsRead(const AcGeVector3d& v) {
+  // Normalising again a vector of unit length may change its last digit.
+  if (std::fabs(v.length() - 1.0) <= 1e-12) return v;
+  return v.normal();
+}
+
 std::string recordKindName(Field kind) {
   return kind == Field::kLayer ? "layer" : kind == Field::kLinetype ? "linetype" : "block";
 }

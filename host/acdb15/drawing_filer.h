@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dbfiler.h"
+#include "gevec3d.h"
 #include "json/json.h"
 
 class AcDbDatabase;
@@ -135,6 +136,11 @@ class DrawingFiler : public AcDbDwgFiler {
 };
 
 DrawingFiler* drawingFiler(AcDbDwgFiler* filer);
+
+// A normal as read: kept as it is when it has unit length already, so that a
+// drawing saved and read again saves to the same text; made so otherwise. Not
+// zero (the reader refuses a zero normal).
+AcGeVector3d normalAsRead(const AcGeVector3d& v);
 
 // "layer", "linetype" or "block", for a message about a named record.
 std::string recordKindName(Field kind);
