@@ -5,10 +5,6 @@
 // dwgInFields; a block's entities and the named objects' entries are taken one
 // by one. Names of layers, linetypes and blocks that an entry uses before the file
 // defines them are resolved at the end, each with its place for a refusal.
-#include <rapidjson/error/error.h>
-#include <rapidjson/filereadstream.h>
-#include <rapidjson/memorystream.h>
-#include <rapidjson/reader.h>
 
 #include <sys/stat.h>
 
@@ -32,6 +28,7 @@
 #include "acutads.h"
 #include "dbents.h"
 #include "drawingfile/drawing_file.h"
+#include "drawingfile/rapidjson_headers.h"
 #include "drawingfile/text_place.h"
 #include "rxregsvc.h"
 

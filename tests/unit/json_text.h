@@ -1,11 +1,9 @@
 // Tests read saved text into values to look at single fields; RapidJSON's
 // document keeps members in the order of the text.
 #pragma once
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-
 #include <string>
 
+#include "drawingfile/rapidjson_headers.h"
 #include "json/json.h"
 
 namespace testjson {
