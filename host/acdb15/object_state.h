@@ -64,6 +64,10 @@ struct AcDbObjectState {
   // Moves the extended data and extension dictionary (as asked) from one object to another.
   static void moveExtra(AcDbObject* from, AcDbObject* to, bool xdata, bool extDict);
   static void dropExtra(AcDbObject* o) { delete o->mExtra; o->mExtra = nullptr; }
+  // The extension dictionary without the read check (the host's own reading).
+  static AcDbObjectId extensionDictionary(const AcDbObject* o) {
+    return o->mExtra ? o->mExtra->extensionDictionary : AcDbObjectId::kNull;
+  }
 
   static AcDbObjectId& layer(AcDbEntity* e) { return e->mLayerId; }
   static AcDbObjectId layer(const AcDbEntity* e) { return e->mLayerId; }
@@ -73,6 +77,8 @@ struct AcDbObjectState {
   static AcDb::Visibility& visibility(AcDbEntity* e) { return e->mVisibility; }
 
   static const char* name(const AcDbSymbolTableRecord* r) { return r->mName ? r->mName : ""; }
+  static bool locked(const AcDbLayerTableRecord* r) { return r->mLocked; }
+  static AcGePoint3d origin(const AcDbBlockTableRecord* b) { return b->mOrigin; }
   static AcDbSymbolTable::Records& records(const AcDbSymbolTable* t);
   static AcDbBlockTableRecord::EntityList& entities(const AcDbBlockTableRecord* b);
   static AcDbDictionary::Entries& entries(const AcDbDictionary* d);

@@ -19,10 +19,17 @@ AcDbProxyEntity::~AcDbProxyEntity() { delete mData; }
 const char* AcDbProxyEntity::applicationDescription() const {
   return mData->hasApplication ? mData->application.c_str() : nullptr;
 }
-const char* AcDbProxyEntity::originalClassName() const { return mData->className.c_str(); }
-int AcDbProxyEntity::proxyFlags() const { return mData->proxyFlags; }
+const char* AcDbProxyEntity::originalClassName() const {
+  hostdb::checkRead(this, "originalClassName");
+  return mData->className.c_str();
+}
+int AcDbProxyEntity::proxyFlags() const {
+  hostdb::checkRead(this, "proxyFlags");
+  return mData->proxyFlags;
+}
 
 Acad::ErrorStatus AcDbProxyEntity::explode(AcDbVoidPtrArray& entitySet) const {
+  hostdb::checkRead(this, "explode");
   Acad::ErrorStatus es;
   if (hostdb::statusFault("explode", this, &es)) return es;
   AcDbDatabase* db = database();

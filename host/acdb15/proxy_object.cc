@@ -2,6 +2,7 @@
 // was read with so that saving writes it back unchanged.
 #include "acdb15/drawing_filer.h"
 #include "acdb15/object_state.h"
+#include "acdb15/open_rules.h"
 #include "acdb15/proxy_data.h"
 #include "dbproxy.h"
 
@@ -14,8 +15,14 @@ AcDbProxyObject::~AcDbProxyObject() { delete mData; }
 const char* AcDbProxyObject::applicationDescription() const {
   return mData->hasApplication ? mData->application.c_str() : nullptr;
 }
-const char* AcDbProxyObject::originalClassName() const { return mData->className.c_str(); }
-int AcDbProxyObject::proxyFlags() const { return mData->proxyFlags; }
+const char* AcDbProxyObject::originalClassName() const {
+  hostdb::checkRead(this, "originalClassName");
+  return mData->className.c_str();
+}
+int AcDbProxyObject::proxyFlags() const {
+  hostdb::checkRead(this, "proxyFlags");
+  return mData->proxyFlags;
+}
 
 Acad::ErrorStatus AcDbProxyObject::dwgOutFields(AcDbDwgFiler* filer) const {
   Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer);

@@ -107,18 +107,20 @@ AcDbSymbolTableRecord::AcDbSymbolTableRecord() = default;
 AcDbSymbolTableRecord::~AcDbSymbolTableRecord() { std::free(mName); }
 
 Acad::ErrorStatus AcDbSymbolTableRecord::getName(const char*& name) const {
+  hostdb::checkRead(this, "getName");
   name = mName ? mName : "";
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSymbolTableRecord::getName(char*& name) const {
+  hostdb::checkRead(this, "getName");
   name = strdup(mName ? mName : "");
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSymbolTableRecord::setName(const char* name) {
   if (!name || !*name) return Acad::eInvalidInput;
-  hostdb::checkWrite(this, "setName");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setName")) return refused;
   Acad::ErrorStatus es = hostdb::renameRecord(this, mName, name);
   if (es != Acad::eOk) return es;
   char* copy = strdup(name);
@@ -152,6 +154,7 @@ AcDbSymbolTable::~AcDbSymbolTable() { delete mRecords; }
 
 Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbObjectId& recordId,
                                          bool getErasedRecord) const {
+  hostdb::checkRead(this, "getAt");
   Acad::ErrorStatus es;
   if (hostdb::lookupFault("getAt", name, this, &es, &recordId)) return es;
   if (!name) return Acad::eInvalidInput;
@@ -164,6 +167,7 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbObjectId& recordI
 
 Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbSymbolTableRecord*& record,
                                          AcDb::OpenMode mode, bool openErasedRecord) const {
+  hostdb::checkRead(this, "getAt");
   AcDbObjectId id;
   Acad::ErrorStatus es = getAt(name, id, openErasedRecord);
   if (es != Acad::eOk) return es;
@@ -171,10 +175,12 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbSymbolTableRecord
 }
 
 bool AcDbSymbolTable::has(const char* name) const {
+  hostdb::checkRead(this, "has");
   return !hostdb::findRecord(objectId(), name, false).isNull();
 }
 
 bool AcDbSymbolTable::has(AcDbObjectId id) const {
+  hostdb::checkRead(this, "has");
   AcDbObject* o = hostdb::objectOf(id);
   return o && !o->objectId().isNull() && AcDbObjectState::owner(o) == objectId() &&
          AcDbSymbolTableRecord::cast(o) != nullptr;
@@ -188,7 +194,7 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRe
   if (!record->isNewObject()) return Acad::eAlreadyInDb;
   if (!database()) return Acad::eNoDatabase;
   if (name.empty()) return Acad::eInvalidInput;
-  hostdb::checkWrite(this, "add");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "add")) return refused;
   std::string key = hostdb::nameKey(name.c_str());
   int letter = key.size() == 2 ? hostdb::anonymousLetter(key) : -1;
   if (letter >= 0) {
@@ -210,6 +216,7 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbSymbolTableRecord* record) {
 
 Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& iterator,
                                                bool atBeginning, bool skipDeleted) const {
+  hostdb::checkRead(this, "newIterator");
   Acad::ErrorStatus es;
   if (hostdb::statusFault("newIterator", this, &es)) return es;
   iterator = new AcDbSymbolTableIterator(this, atBeginning, skipDeleted);
