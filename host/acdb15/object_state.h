@@ -5,6 +5,7 @@
 #include <string>
 
 #include "acdb15/xdata.h"
+#include "acrx15/strict.h"
 #include "dbdict.h"
 #include "dbmain.h"
 #include "dbproxy.h"
@@ -25,6 +26,7 @@ enum ObjectFlag : uint32_t {
   kErased = 1u << 1,
   kDead = 1u << 2,       // deleted; the memory waits in the quarantine
   kHandedOut = 1u << 3,  // left the database by handOverTo; its caller deletes it
+  kTextLent = 1u << 4,   // a text of its own was lent to a module (strict host)
 };
 }  // namespace hostdb
 
@@ -104,6 +106,15 @@ inline AcDbObject* objectOf(AcDbObjectId id) {
   AcDbStub* s = id.stub();
   return s && s->object && !isDead(s->object) ? s->object : nullptr;
 }
+
+// Lends a text that o owns to a module (registered once per object), and forgets
+// o's lent texts before they go.
+inline void lendText(const AcDbObject* o, const char* text, const char* what) {
+  if (!text) return;
+  hoststrict::lend(text, what);
+  AcDbObjectState::flags(const_cast<AcDbObject*>(o)) |= kTextLent;
+}
+inline bool lentText(const AcDbObject* o) { return AcDbObjectState::has(o, kTextLent); }
 
 // "AcDbLine 2A", or "new AcDbLine" for an object not in a database; for messages.
 std::string describe(const AcDbObject* o);

@@ -10,13 +10,23 @@ AcDbProxyObject* AcDbObjectState::newProxyObject() { return new AcDbProxyObject;
 AcDbProxyObject::Data& AcDbObjectState::proxyData(const AcDbProxyObject* p) { return *p->mData; }
 
 AcDbProxyObject::AcDbProxyObject() : mData(new Data) {}
-AcDbProxyObject::~AcDbProxyObject() { delete mData; }
+AcDbProxyObject::~AcDbProxyObject() {
+  if (hostdb::lentText(this)) {
+    hoststrict::unlend(mData->application.c_str());
+    hoststrict::unlend(mData->className.c_str());
+  }
+  delete mData;
+}
 
 const char* AcDbProxyObject::applicationDescription() const {
-  return mData->hasApplication ? mData->application.c_str() : nullptr;
+  hostdb::checkRead(this, "applicationDescription");
+  if (!mData->hasApplication) return nullptr;
+  hostdb::lendText(this, mData->application.c_str(), "the application of a proxy");
+  return mData->application.c_str();
 }
 const char* AcDbProxyObject::originalClassName() const {
   hostdb::checkRead(this, "originalClassName");
+  hostdb::lendText(this, mData->className.c_str(), "the class name of a proxy");
   return mData->className.c_str();
 }
 int AcDbProxyObject::proxyFlags() const {

@@ -11,6 +11,11 @@
 #include "acdb15/open_rules.h"
 #include "acdb15/symbol_tables.h"
 #include "acrx15/strict.h"
+#include "sdk/deallocation_kinds.h"
+
+namespace {
+const hoststrict::KindDescription kCopies(hostsdk::kCopyKind, "free");
+}
 
 AcDbObjectState::TableRecords& AcDbObjectState::records(const AcDbSymbolTable* t) {
   return *t->mRecords;
@@ -104,17 +109,24 @@ Acad::ErrorStatus renameRecord(AcDbSymbolTableRecord* record, const char* oldNam
 // --- AcDbSymbolTableRecord
 
 AcDbSymbolTableRecord::AcDbSymbolTableRecord() = default;
-AcDbSymbolTableRecord::~AcDbSymbolTableRecord() { std::free(mName); }
+AcDbSymbolTableRecord::~AcDbSymbolTableRecord() {
+  if (hostdb::lentText(this)) hoststrict::unlend(mName);
+  std::free(mName);
+}
 
 Acad::ErrorStatus AcDbSymbolTableRecord::getName(const char*& name) const {
   hostdb::checkRead(this, "getName");
   name = mName ? mName : "";
+  hostdb::lendText(this, mName, "the name of a symbol table record");
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSymbolTableRecord::getName(char*& name) const {
   hostdb::checkRead(this, "getName");
   name = strdup(mName ? mName : "");
+  // The caller's to free: tracked until it does.
+  hoststrict::trackAllocation(name, hostsdk::kCopyKind,
+                              "of the name of " + hostdb::describe(this));
   return Acad::eOk;
 }
 
@@ -124,6 +136,7 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const char* name) {
   Acad::ErrorStatus es = hostdb::renameRecord(this, mName, name);
   if (es != Acad::eOk) return es;
   char* copy = strdup(name);
+  if (hostdb::lentText(this)) hoststrict::unlend(mName);
   std::free(mName);
   mName = copy;
   return Acad::eOk;

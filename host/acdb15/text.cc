@@ -9,7 +9,10 @@
 AcDbText::AcDbText() = default;
 AcDbText::AcDbText(const AcGePoint3d& position, const char* text, double height)
     : mPosition(position), mHeight(height), mText(text ? strdup(text) : nullptr) {}
-AcDbText::~AcDbText() { std::free(mText); }
+AcDbText::~AcDbText() {
+  if (hostdb::lentText(this)) hoststrict::unlend(mText);
+  std::free(mText);
+}
 
 AcGePoint3d AcDbText::position() const {
   hostdb::checkRead(this, "position");
@@ -21,6 +24,7 @@ double AcDbText::height() const {
 }
 const char* AcDbText::textStringConst() const {
   hostdb::checkRead(this, "textStringConst");
+  hostdb::lendText(this, mText, "the string of a text");
   return mText ? mText : "";
 }
 
@@ -39,6 +43,7 @@ Acad::ErrorStatus AcDbText::setHeight(double h) {
 Acad::ErrorStatus AcDbText::setTextString(const char* text) {
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setTextString")) return refused;
   char* copy = strdup(text ? text : "");
+  if (hostdb::lentText(this)) hoststrict::unlend(mText);
   std::free(mText);
   mText = copy;
   return Acad::eOk;
@@ -73,6 +78,7 @@ Acad::ErrorStatus AcDbText::dwgInFields(AcDbDwgFiler* filer) {
   hostdb::fileField(filer, "string");
   es = filer->readString(&text);
   if (es == Acad::eOk && text) {
+    if (hostdb::lentText(this)) hoststrict::unlend(mText);
     std::free(mText);
     mText = text;
   }
