@@ -8,6 +8,7 @@
 
 #include "acrx15/console.h"
 #include "acrx15/pointer_map.h"
+#include "acrx15/violation_stop.h"
 
 namespace hoststrict {
 namespace {
@@ -23,6 +24,7 @@ struct State {
   std::vector<std::string> recent;
   bool quiet = false;
   bool aborted = false;
+  bool stopAtViolation = false;
   uint64_t nextOrder = 0;
   std::unordered_map<const void*, Allocation> allocations;
   // Reported at a command's end and forgotten: giving one back later is no new fault.
@@ -84,9 +86,14 @@ void violation(const std::string& operation, const std::string& object, const st
   std::string line = "contract violation: " + operation + ": " + object + ": " + what;
   ++s.count;
   if (!s.quiet) {
-    hostconsole::flush();  // keeps the two streams in step on a terminal
+    hostconsole::beginErrorLine();  // in step with the transcript, on a line of its own
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
+    if (s.stopAtViolation) {
+      std::fprintf(stderr, "cadhost: stopped at the first contract violation (--stop-at-violation)\n");
+      printBacktrace();
+      stopRun(2);
+    }
   }
   s.recent.push_back(std::move(line));
 }
@@ -202,6 +209,8 @@ void commandEnded(const std::string& command) {
   for (const auto& entry : s.allocations) s.forgotten.insert(entry.first);
   s.allocations.clear();
 }
+
+void setStopAtViolation(bool stop) { state().stopAtViolation = stop; }
 
 void setAborted() { state().aborted = true; }
 bool aborted() { return state().aborted; }

@@ -61,6 +61,11 @@ size_t outstandingAllocations();
 void addCommandEndCheck(std::function<void(const std::string& command)> check);
 void commandEnded(const std::string& command);
 
+// When set (cadhost --stop-at-violation), the first violation printed ends the
+// run at once with exit status 2 and a backtrace of the call that broke the rule;
+// nothing is saved.
+void setStopAtViolation(bool stop);
+
 // Set by acrx_abort: after it no check runs.
 void setAborted();
 bool aborted();
