@@ -1,5 +1,6 @@
 // Symbol tables: records in order, names ignoring case, anonymous numbering.
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -182,19 +183,24 @@ bool AcDbSymbolTable::has(AcDbObjectId id) const {
 
 Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRecord* record) {
   Acad::ErrorStatus es;
-  std::string name = record ? AcDbObjectState::name(record) : "";
-  if (hostdb::statusFault("add", {name}, &es)) return es;
+  const char* name = record ? AcDbObjectState::name(record) : "";
+  if (HOST_FAULT_ARMED("add") && hostdb::statusFault("add", {std::string(name)}, &es)) return es;
   if (!record) return Acad::eNullObjectPointer;
   if (!record->isNewObject()) return Acad::eAlreadyInDb;
   if (!database()) return Acad::eNoDatabase;
-  if (name.empty()) return Acad::eInvalidInput;
+  if (!*name) return Acad::eInvalidInput;
   hostdb::checkWrite(this, "add");
-  std::string key = hostdb::nameKey(name.c_str());
-  int letter = key.size() == 2 ? hostdb::anonymousLetter(key) : -1;
+  int letter = -1;
+  if (name[0] == '*' && name[1] && !name[2]) {
+    int upper = std::toupper(static_cast<unsigned char>(name[1]));
+    if (upper >= 'A' && upper <= 'Z') letter = upper - 'A';
+  }
   if (letter >= 0) {
     // An anonymous name: the next number of its letter in the drawing.
-    std::string numbered = name + std::to_string(mRecords->anonymousMax[letter] + 1);
-    record->setName(numbered.c_str());
+    char numbered[16];
+    std::snprintf(numbered, sizeof numbered, "%c%c%d", name[0], name[1],
+                  mRecords->anonymousMax[letter] + 1);
+    record->setName(numbered);
   }
   es = hostdb::insertRecord(this, record, 0, hostdb::kAtEnd, &recordId);
   if (es != Acad::eOk) return es;

@@ -14,10 +14,6 @@ struct AcDbSymbolTable::Records {
   int anonymousMax[26] = {};  // "*B7" makes the maximum of B at least 7
 };
 
-struct AcDbBlockTableRecord::EntityList {
-  std::vector<AcDbObjectId> ids;
-};
-
 namespace hostdb {
 
 std::string nameKey(const char* name);  // upper case
