@@ -1,6 +1,6 @@
 // Symbol tables: records in order, names ignoring case, anonymous numbering.
 #include <cctype>
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
@@ -197,9 +197,10 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRe
   }
   if (letter >= 0) {
     // An anonymous name: the next number of its letter in the drawing.
-    char numbered[16];
-    std::snprintf(numbered, sizeof numbered, "%c%c%d", name[0], name[1],
-                  mRecords->anonymousMax[letter] + 1);
+    char numbered[16] = {name[0], name[1]};
+    char* end = std::to_chars(numbered + 2, numbered + sizeof numbered - 1,
+                              mRecords->anonymousMax[letter] + 1).ptr;
+    *end = '\0';
     record->setName(numbered);
   }
   es = hostdb::insertRecord(this, record, 0, hostdb::kAtEnd, &recordId);
