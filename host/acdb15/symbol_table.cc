@@ -19,23 +19,46 @@ AcDbObjectState::TableRecords& AcDbObjectState::records(const AcDbSymbolTable* t
 
 namespace hostdb {
 
+namespace {
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// True when name, in upper case, is key.
+bool isKeyOf(const std::string& key, const char* name) {
+  size_t i = 0;
+  for (; i < key.size(); ++i)
+    if (name[i] == '\0' || upper(name[i]) != key[i]) return false;
+  return name[i] == '\0';
+}
+
+}  // namespace
+
 std::string nameKey(const char* name) {
   std::string key = name ? name : "";
-  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : key) c = upper(c);
   return key;
 }
 
 AcDbObjectId findRecord(AcDbObjectId tableId, const char* name, bool includeErased) {
   const AcDbSymbolTable* table = AcDbSymbolTable::cast(objectOf(tableId));
   if (!table || !name) return AcDbObjectId::kNull;
-  const AcDbObjectState::TableRecords& r = AcDbObjectState::records(table);
-  auto it = r.byName.find(nameKey(name));
-  if (it == r.byName.end()) return AcDbObjectId::kNull;
+  AcDbObjectState::TableRecords& r = AcDbObjectState::records(table);
+  AcDbObjectId found;
+  if (!r.lastFound.isNull() && isKeyOf(r.lastKey, name)) {
+    found = r.lastFound;
+  } else {
+    std::string key = nameKey(name);
+    auto it = r.byName.find(key);
+    if (it == r.byName.end()) return AcDbObjectId::kNull;
+    found = it->second;
+    r.lastKey.swap(key);
+    r.lastFound = found;
+  }
   if (!includeErased) {
-    AcDbObject* o = objectOf(it->second);
+    AcDbObject* o = objectOf(found);
     if (!o || isErasedFlag(o)) return AcDbObjectId::kNull;
   }
-  return it->second;
+  return found;
 }
 
 namespace {
@@ -67,6 +90,7 @@ void index(AcDbObjectState::TableRecords& r, const std::string& key, AcDbObjectI
   if (position < r.order.size()) r.order.insert(r.order.begin() + static_cast<long>(position), id);
   else r.order.push_back(id);
   r.byName[key] = id;
+  r.lastFound = AcDbObjectId::kNull;
   noteAnonymous(r, key);
 }
 
@@ -96,6 +120,7 @@ Acad::ErrorStatus renameRecord(AcDbSymbolTableRecord* record, const char* oldNam
   auto it = r.byName.find(oldKey);
   if (it != r.byName.end() && it->second == record->objectId()) r.byName.erase(it);
   r.byName[newKey] = record->objectId();
+  r.lastFound = AcDbObjectId::kNull;
   noteAnonymous(r, newKey);
   return Acad::eOk;
 }
