@@ -11,7 +11,7 @@
 #include "acrx15/strict.h"
 
 AcDbObjectState::BlockEntities& AcDbObjectState::entities(const AcDbBlockTableRecord* b) {
-  return *b->mEntities;
+  return const_cast<AcDbBlockTableRecord*>(b)->mEntities;
 }
 
 namespace hostdb {
@@ -20,15 +20,18 @@ Acad::ErrorStatus insertEntity(AcDbBlockTableRecord* block, AcDbEntity* entity, 
                                AcDbObjectId* id) {
   Acad::ErrorStatus es = enterDatabase(block->database(), entity, block->objectId(), handle);
   if (es != Acad::eOk) return es;
-  AcDbObjectState::entities(block).ids.push_back(entity->objectId());
+  std::vector<AcDbObjectId>& ids = AcDbObjectState::entities(block).ids;
+  // Most blocks a command makes hold one or two entities: one allocation for both.
+  if (ids.capacity() == 0) ids.reserve(2);
+  ids.push_back(entity->objectId());
   if (id) *id = entity->objectId();
   return Acad::eOk;
 }
 
 }  // namespace hostdb
 
-AcDbBlockTableRecord::AcDbBlockTableRecord() : mEntities(new EntityList) {}
-AcDbBlockTableRecord::~AcDbBlockTableRecord() { delete mEntities; }
+AcDbBlockTableRecord::AcDbBlockTableRecord() = default;
+AcDbBlockTableRecord::~AcDbBlockTableRecord() = default;
 
 Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& entityId,
                                                          AcDbEntity* entity) {
@@ -37,7 +40,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& entityId,
   if (!entity) return Acad::eNullObjectPointer;
   if (!entity->isNewObject()) return Acad::eAlreadyInDb;
   if (!database()) return Acad::eNotInDatabase;
-  hostdb::checkWrite(this, "appendAcDbEntity");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "appendAcDbEntity")) return refused;
   es = hostdb::insertEntity(this, entity, 0, &entityId);
   if (es != Acad::eOk) return es;
   AcDbObjectState::readers(entity) = 0;
@@ -53,26 +56,32 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbEntity* entity) {
 
 Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& iterator,
                                                     bool atBeginning, bool skipDeleted) const {
+  hostdb::checkRead(this, "newIterator");
   Acad::ErrorStatus es;
   if (hostdb::statusFault("newIterator", this, &es)) return es;
   iterator = new AcDbBlockTableRecordIterator(this, atBeginning, skipDeleted);
   return Acad::eOk;
 }
 
-AcGePoint3d AcDbBlockTableRecord::origin() const { return mOrigin; }
+AcGePoint3d AcDbBlockTableRecord::origin() const {
+  hostdb::checkRead(this, "origin");
+  return mOrigin;
+}
 
 Acad::ErrorStatus AcDbBlockTableRecord::setOrigin(const AcGePoint3d& origin) {
-  hostdb::checkWrite(this, "setOrigin");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setOrigin")) return refused;
   mOrigin = origin;
   return Acad::eOk;
 }
 
 bool AcDbBlockTableRecord::isLayout() const {
+  hostdb::checkRead(this, "isLayout");
   const char* name = AcDbObjectState::name(this);
   return strcasecmp(name, "*Model_Space") == 0 || strncasecmp(name, "*Paper_Space", 12) == 0;
 }
 
 bool AcDbBlockTableRecord::isAnonymous() const {
+  hostdb::checkRead(this, "isAnonymous");
   return AcDbObjectState::name(this)[0] == '*' && !isLayout();
 }
 

@@ -1,4 +1,6 @@
 // Stubs, handles and the entry of objects into a database.
+#include <strings.h>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -11,13 +13,12 @@ namespace hostdb {
 AcDbStub* claimStub(AcDbDatabase* db, uint64_t handle) {
   AcDbDatabaseData* d = db->data();
   if (handle != 0) {
-    auto it = d->byHandle.find(handle);
-    if (it != d->byHandle.end()) return it->second->object ? nullptr : it->second;
+    if (AcDbStub* known = d->byHandle.find(handle)) return known->object ? nullptr : known;
     d->stubs.emplace_back();
     AcDbStub* s = &d->stubs.back();
     s->handle = AcDbHandle(handle);
     s->database = db;
-    d->byHandle.emplace(handle, s);
+    d->byHandle.insert(handle, s);
     if (handle > d->highestHandle) d->highestHandle = handle;
     return s;
   }
@@ -34,7 +35,7 @@ AcDbStub* claimStub(AcDbDatabase* db, uint64_t handle) {
   AcDbStub* s = &d->stubs.back();
   s->database = db;
   s->handle = AcDbHandle(next);
-  d->byHandle.emplace(next, s);
+  d->byHandle.insert(next, s);
   return s;
 }
 
@@ -45,7 +46,7 @@ uint64_t nextFreeHandle(AcDbDatabase* db) {
   if (d->byHandle.size() >= UINT64_MAX - 1) return 0;
   for (uint64_t h = d->highestHandle + 1;; ++h) {
     if (h == 0) continue;
-    if (!d->byHandle.count(h)) {
+    if (!d->byHandle.find(h)) {
       d->highestHandle = h;
       return h;
     }
@@ -67,11 +68,35 @@ bool finishLoading(AcDbDatabase* db) {
       break;
     }
     pending.second->handle = AcDbHandle(next);
-    d->byHandle.emplace(next, pending.second);
+    d->byHandle.insert(next, pending.second);
   }
   d->pendingHandles.clear();
   d->pendingHandles.shrink_to_fit();
   return ok;
+}
+
+namespace {
+
+AcDbObjectId keptRecord(AcDbObjectId* kept, AcDbObjectId table, const char* name) {
+  if (const AcDbObject* o = objectOf(*kept)) {
+    if (!isErasedFlag(o) && AcDbObjectState::owner(o) == table &&
+        strcasecmp(AcDbObjectState::name(static_cast<const AcDbSymbolTableRecord*>(o)), name) == 0)
+      return *kept;
+  }
+  *kept = findRecord(table, name, false);
+  return *kept;
+}
+
+}  // namespace
+
+AcDbObjectId defaultLayer(AcDbDatabase* db) {
+  AcDbDatabaseData* d = db->data();
+  return keptRecord(&d->defaultLayer, d->layerTable, "0");
+}
+
+AcDbObjectId defaultLinetype(AcDbDatabase* db) {
+  AcDbDatabaseData* d = db->data();
+  return keptRecord(&d->defaultLinetype, d->linetypeTable, "ByLayer");
 }
 
 Acad::ErrorStatus enterDatabase(AcDbDatabase* db, AcDbObject* obj, AcDbObjectId owner,
@@ -85,11 +110,8 @@ Acad::ErrorStatus enterDatabase(AcDbDatabase* db, AcDbObject* obj, AcDbObjectId 
   AcDbObjectState::stub(obj) = s;
   AcDbObjectState::owner(obj) = owner;
   if (AcDbEntity* e = AcDbEntity::cast(obj)) {
-    AcDbDatabaseData* d = db->data();
-    if (AcDbObjectState::layer(e).isNull())
-      AcDbObjectState::layer(e) = findRecord(d->layerTable, "0", false);
-    if (AcDbObjectState::linetype(e).isNull())
-      AcDbObjectState::linetype(e) = findRecord(d->linetypeTable, "ByLayer", false);
+    if (AcDbObjectState::layer(e).isNull()) AcDbObjectState::layer(e) = defaultLayer(db);
+    if (AcDbObjectState::linetype(e).isNull()) AcDbObjectState::linetype(e) = defaultLinetype(db);
   }
   noteInDatabase(obj);
   return Acad::eOk;
