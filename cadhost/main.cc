@@ -64,6 +64,10 @@ int main(int argc, char** argv) {
       return kBadRun;
     }
   }
+  if (!options.faultLog.empty() && !hostfault::openLog(options.faultLog, &error)) {
+    programError(error);
+    return kBadRun;
+  }
 
   std::ifstream scriptFile;
   std::istream* scriptStream = &std::cin;
@@ -114,6 +118,7 @@ int main(int argc, char** argv) {
       db.reset();
       session.modules().unmapAll();
       endTranscript();
+      if (!hostfault::writeLog(&error)) programError(error);
       return kBadRun;
     }
 
@@ -135,6 +140,10 @@ int main(int argc, char** argv) {
     session.modules().unmapAll();
   }
   endTranscript();
+  if (!hostfault::writeLog(&error)) {
+    programError(error);
+    status = std::max(status, kBadRun);
+  }
   if (hoststrict::violationCount() > 0) status = std::max(status, kRuleBroken);
   return status;
 }
