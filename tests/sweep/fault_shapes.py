@@ -8,6 +8,7 @@ shape accepted where it cannot apply would silently do nothing.
 Also: every operation is swept (scenarios.CLASSES has a row for it)."""
 
 import argparse
+import concurrent.futures
 import subprocess
 import sys
 
@@ -52,27 +53,33 @@ def operations(cadhost):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--cadhost", required=True)
+    ap.add_argument("--jobs", type=int, default=2)
     args = ap.parse_args()
     failures = []
     ops = operations(args.cadhost)
+
+    def check(op, shape):
+        text = "%s=%s" % (op, SAMPLES[shape])
+        p = subprocess.run([args.cadhost, "--script", "/dev/null", "--fault", text],
+                           stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE)
+        err = p.stderr.decode("utf-8", "replace").strip()
+        if shape in GIVES.get(op, {STATUS}):
+            if p.returncode != 0 or err:
+                return "--fault %s refused (exit %d): %s" % (text, p.returncode, err)
+        else:
+            want = 'cadhost: bad fault "%s": %s takes ' % (text, op)
+            if p.returncode != 1 or not err.startswith(want):
+                return "--fault %s: exit %d, %r; wanted exit 1 and %r..." % (
+                    text, p.returncode, err, want)
+        return None
+
     for op in ops:
         if op not in scenarios.CLASSES:
             failures.append("%s: no classes in scenarios.CLASSES, so the sweep skips it" % op)
-        accepted = GIVES.get(op, {STATUS})
-        for shape, sample in SAMPLES.items():
-            text = "%s=%s" % (op, sample)
-            p = subprocess.run([args.cadhost, "--script", "/dev/null", "--fault", text],
-                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                               stderr=subprocess.PIPE)
-            err = p.stderr.decode("utf-8", "replace").strip()
-            if shape in accepted:
-                if p.returncode != 0 or err:
-                    failures.append("--fault %s refused (exit %d): %s" % (text, p.returncode, err))
-            else:
-                want = 'cadhost: bad fault "%s": %s takes ' % (text, op)
-                if p.returncode != 1 or not err.startswith(want):
-                    failures.append("--fault %s: exit %d, %r; wanted exit 1 and %r..."
-                                    % (text, p.returncode, err, want))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        pairs = [(op, shape) for op in ops for shape in SAMPLES]
+        failures += [f for f in pool.map(lambda p: check(*p), pairs) if f]
     for op in scenarios.CLASSES:
         if op not in ops:
             failures.append("%s is swept but cadhost --help-faults does not list it" % op)
