@@ -60,7 +60,7 @@ unsigned shapeOf(Fault::Kind kind) {
 // "a status, =null or =@HANDLE": the shapes in words, for a refusal.
 std::string shapeWords(unsigned shapes) {
   static const std::pair<unsigned, const char*> kWords[] = {
-      {kShapeStatus, "a status"}, {kShapeNull, "=null"},      {kShapeId, "=@HANDLE"},
+      {kShapeStatus, "a status"}, {kShapeNull, "=null"},   {kShapeId, "=@HANDLE"},
       {kShapeChain, "=chain:N"},  {kShapeCode, "=code:C"},
   };
   std::vector<const char*> words;
@@ -73,7 +73,6 @@ std::string shapeWords(unsigned shapes) {
   }
   return out;
 }
-
 
 // The length of the UTF-8 sequence at text[i], or 0 when none starts there
 // (a stray or missing continuation, an overlong form, a surrogate, above U+10FFFF).

@@ -39,7 +39,7 @@ enum Shape : unsigned {
 struct CatalogEntry {
   const char* operation;
   const char* library;
-  const char* effect;  // what a fault of the operation does
+  const char* effect;              // what a fault of the operation does
   unsigned shapes = kShapeStatus;  // the Shape bits its faults may take
 };
 const std::vector<CatalogEntry>& catalog();

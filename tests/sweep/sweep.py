@@ -39,9 +39,9 @@ NEVER = 2147483647  # a call number no run reaches
 
 
 class Runner:
-    def __init__(self, cadhost, bin_dir, source, scratch):
+    def __init__(self, cadhost, module_dir, source, scratch):
         self.cadhost = cadhost
-        self.bin_dir = bin_dir
+        self.module_dir = module_dir
         self.source = source
         self.scratch = scratch
         self.local = threading.local()
@@ -62,7 +62,7 @@ class Runner:
         cmd = [self.cadhost, "--drawing", drawing or os.path.join(self.source, scenario["drawing"]),
                "--script", script or os.path.join(self.source, scenario["script"])]
         for module in scenario["modules"]:
-            cmd += ["--load", os.path.join(self.bin_dir, module + ".so")]
+            cmd += ["--load", os.path.join(self.module_dir, module + ".so")]
         if save:
             cmd += ["--save", save]
         for fault in faults:
@@ -209,7 +209,7 @@ def sampled(n, count, every):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--cadhost", required=True)
-    ap.add_argument("--bin", required=True, help="the folder of the built modules")
+    ap.add_argument("--modules", required=True, help="the folder of the built modules")
     ap.add_argument("--source", required=True, help="the source tree")
     ap.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 1))
     ap.add_argument("--sample", type=int, default=1, metavar="K")
@@ -218,7 +218,7 @@ def main():
     args = ap.parse_args()
 
     with tempfile.TemporaryDirectory(prefix="sweep") as scratch:
-        runner = Runner(os.path.abspath(args.cadhost), os.path.abspath(args.bin),
+        runner = Runner(os.path.abspath(args.cadhost), os.path.abspath(args.modules),
                         os.path.abspath(args.source), scratch)
         chosen = [s for s in scenarios.SCENARIOS
                   if not args.scenario or s["name"] in args.scenario]

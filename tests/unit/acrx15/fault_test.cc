@@ -158,7 +158,8 @@ TEST_F(Fault, ShapesTheOperationCannotGiveAreRefused) {
   }
   EXPECT_TRUE(hostfault::faults().empty());
   std::string error;
-  for (const char* good : {"newAcRxDictionary=null", "newAcRxClass:X=null", "testOpen=0", "testGetId=null"})
+  for (const char* good :
+       {"newAcRxDictionary=null", "newAcRxClass:X=null", "testOpen=0", "testGetId=null"})
     EXPECT_TRUE(hostfault::add(good, &error)) << good << ": " << error;
 }
 
@@ -172,12 +173,16 @@ TEST_F(Fault, RefusedTextIsShownEscaped) {
   };
   const Row rows[] = {
       {"testOpen:\xff\xfe=5", "\"testOpen:\\xff\\xfe=5\"", "not UTF-8"},
-      {"testOpen:\xc3=5", "\"testOpen:\\xc3=5\"", "not UTF-8"},         // cut short
-      {"testOpen:\xc0\xaf=5", "\"testOpen:\\xc0\\xaf=5\"", "not UTF-8"},  // overlong
+      {"testOpen:\xc3=5", "\"testOpen:\\xc3=5\"", "not UTF-8"},                    // cut short
+      {"testOpen:\xc0\xaf=5", "\"testOpen:\\xc0\\xaf=5\"", "not UTF-8"},           // overlong
       {"testOpen:\xed\xa0\x80=5", "\"testOpen:\\xed\\xa0\\x80=5\"", "not UTF-8"},  // surrogate
       {"testOpen:\x1b[2J", "\"testOpen:\\u001b[2J\"", "no '=STATUS'"},
       {"testOpen:a\"b\\c", "\"testOpen:a\\\"b\\\\c\"", "no '=STATUS'"},
-      {"noSuch:Gr\xc3\xbc\xc3\x9f" "e=1", "\"noSuch:Gr\xc3\xbc\xc3\x9f" "e=1\"", "unknown operation"},
+      {"noSuch:Gr\xc3\xbc\xc3\x9f"
+       "e=1",
+       "\"noSuch:Gr\xc3\xbc\xc3\x9f"
+       "e=1\"",
+       "unknown operation"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.shown);
@@ -187,7 +192,11 @@ TEST_F(Fault, RefusedTextIsShownEscaped) {
     EXPECT_NE(error.find(row.reason), std::string::npos) << error;
   }
   std::string error;
-  EXPECT_TRUE(hostfault::add("testOpen:Gr\xc3\xbc\xc3\x9f" "e\xf0\x9f\x94\xa9=5", &error)) << error;
+  EXPECT_TRUE(
+      hostfault::add("testOpen:Gr\xc3\xbc\xc3\x9f"
+                     "e\xf0\x9f\x94\xa9=5",
+                     &error))
+      << error;
 }
 
 // The log tells a fault that fired from one whose calls were met but not the N-th,
