@@ -4,15 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 namespace hostfault {
 namespace {
@@ -178,7 +175,8 @@ bool parseStatus(const std::string& s, Fault* f, std::string* why) {
     bool chain = s[1] == 'h';
     std::string number = s.substr(chain ? 6 : 5);
     int64_t v = 0;
-    bool ok = chain ? parseDecimal(number, 0, 1000000, &v) : parseDecimal(number, -32768, 32767, &v);
+    bool ok =
+        chain ? parseDecimal(number, 0, 1000000, &v) : parseDecimal(number, -32768, 32767, &v);
     if (!ok) {
       *why = chain ? "chain:N needs a record count from 0 to 1000000"
                    : "code:C needs a 16-bit type code";
@@ -245,7 +243,8 @@ bool add(const std::string& text, std::string* error) {
     size_t opEnd = std::min(colon, hash);
     f.operation = left.substr(0, opEnd);
     if (colon != std::string::npos)
-      f.target = left.substr(colon + 1, (hash == std::string::npos ? left.size() : hash) - colon - 1);
+      f.target =
+          left.substr(colon + 1, (hash == std::string::npos ? left.size() : hash) - colon - 1);
     if (f.operation.empty()) {
       why = "no operation before '='";
     } else if (colon != std::string::npos && f.target.empty()) {
@@ -284,21 +283,11 @@ void clear() {
 const std::vector<Fault>& faults() { return state().faults; }
 
 std::string logText() {
+  // Fault texts are UTF-8 (add refuses others), so jsonString gives valid JSON.
   std::string out;
-  for (const Fault& f : state().faults) {
-    rapidjson::StringBuffer line;
-    rapidjson::Writer<rapidjson::StringBuffer> w(line);
-    w.StartObject();
-    w.Key("fault");
-    w.String(f.text.c_str(), static_cast<rapidjson::SizeType>(f.text.size()));
-    w.Key("met");
-    w.Int(f.matched);
-    w.Key("fired");
-    w.Int(f.fired);
-    w.EndObject();
-    out.append(line.GetString(), line.GetSize());
-    out += '\n';
-  }
+  for (const Fault& f : state().faults)
+    out += "{\"fault\":" + jsonString(f.text) + ",\"met\":" + std::to_string(f.matched) +
+           ",\"fired\":" + std::to_string(f.fired) + "}\n";
   return out;
 }
 
