@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "acdb15/object_state.h"
+#include "acdb15/object_tracking.h"
 #include "dbid.h"
 
 const AcDbObjectId AcDbObjectId::kNull;
@@ -42,8 +43,9 @@ std::string describe(const AcDbObject* o) {
   std::string name = o->isA() ? o->isA()->name() : "AcDbObject";
   if (s && s->object == o) return name + " " + handleText(s->handle);
   if (AcDbObjectState::has(o, kHandedOut)) {
-    AcDbObjectState::ObjectExtra* e = AcDbObjectState::extra(o);
-    return e ? name + " " + handleText(e->formerHandle) + " (handed out)" : name + " (handed out)";
+    AcDbHandle former = formerHandle(o);
+    return !former.isNull() ? name + " " + handleText(former) + " (handed out)"
+                            : name + " (handed out)";
   }
   return "new " + name;
 }
