@@ -1,4 +1,6 @@
 // Handles, object ids and how objects are named in messages.
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "acdb15/object_state.h"
@@ -9,7 +11,14 @@ const AcDbObjectId AcDbObjectId::kNull;
 
 void AcDbHandle::getIntoAsciiBuffer(char* buffer, size_t size) const {
   if (!buffer || size == 0) return;
-  std::snprintf(buffer, size, "%llX", static_cast<unsigned long long>(mValue));
+  // Upper-case hexadecimal, cut to the buffer as snprintf would (without its cost:
+  // every handle of a saved drawing passes here).
+  char digits[16];
+  char* end = std::to_chars(digits, digits + sizeof digits, mValue, 16).ptr;
+  size_t length = std::min(static_cast<size_t>(end - digits), size - 1);
+  for (size_t i = 0; i < length; ++i)
+    buffer[i] = digits[i] >= 'a' ? static_cast<char>(digits[i] - 'a' + 'A') : digits[i];
+  buffer[length] = '\0';
 }
 
 bool AcDbObjectId::isErased() const {
