@@ -311,9 +311,25 @@ Acad::ErrorStatus DrawingFiler::writePoint3d(const AcGePoint3d& value) {
 Acad::ErrorStatus DrawingFiler::writeId(const AcDbObjectId& id) {
   Pending p = take();
   if (p.kind == Field::kStructural) return mStatus;
+  if (!id.isNull() && id.database() != mDb) {
+    fail(nullptr, itemName(p) + " refers to an object of another drawing");
+    return mStatus;
+  }
   if (p.kind == Field::kLayer || p.kind == Field::kLinetype || p.kind == Field::kBlock) {
+    if (id.isNull()) return mStatus;  // read back as the default
+    // The file names the record; an id of anything but a record of the right
+    // table would be saved as another name or lost.
     const AcDbSymbolTableRecord* rec = AcDbSymbolTableRecord::cast(objectOf(id));
-    if (rec) put(p, hjson::Value::string(AcDbObjectState::name(rec)));
+    AcDbDatabaseData* d = mDb->data();
+    AcDbObjectId table = p.kind == Field::kLayer      ? d->layerTable
+                         : p.kind == Field::kLinetype ? d->linetypeTable
+                                                      : d->blockTable;
+    if (!rec || AcDbObjectState::owner(rec) != table) {
+      fail(nullptr, itemName(p) + " is handle " + handleText(id.handle()) + ", which is no " +
+                        recordKindName(p.kind));
+      return mStatus;
+    }
+    put(p, hjson::Value::string(AcDbObjectState::name(rec)));
     return mStatus;
   }
   if (id.isNull()) {
