@@ -608,6 +608,7 @@ class Events {
   std::vector<hjson::Value*> mOpen;
   std::vector<std::string> mOpenKeys;
   std::vector<uint64_t> mOpenKeyPlaces;
+  std::vector<std::unique_ptr<std::unordered_set<std::string>>> mOpenSeen;
   Slot mSlot = kNone;
   std::string mWrong;
   int mSkipDepth = 0;
@@ -644,11 +645,14 @@ bool Events::keyInTree(const std::string& key, uint64_t place) {
   if (members.size() < kLinearKeyCheck) {
     for (const auto& m : members) duplicate = duplicate || m.first == key;
   } else {
-    // Large objects (many named entries, many system variables): by hash.
-    std::unordered_set<std::string> seen;
-    seen.reserve(members.size());
-    for (const auto& m : members) seen.insert(m.first);
-    duplicate = seen.count(key) != 0;
+    // Large objects (many named entries, many system variables): by hash, the
+    // set made once for the object and kept while it is open.
+    std::unique_ptr<std::unordered_set<std::string>>& seen = mOpenSeen.back();
+    if (!seen) {
+      seen = std::make_unique<std::unordered_set<std::string>>();
+      for (const auto& m : members) seen->insert(m.first);
+    }
+    duplicate = !seen->insert(key).second;
   }
   if (duplicate) return mReader->failAt(place + 1, "duplicate key " + quotedText(key));
   mOpenKeys.back() = key;
@@ -722,6 +726,7 @@ bool Events::appendCaptured(hjson::Value v, bool container) {
     mOpen.push_back(placed);
     mOpenKeys.emplace_back();
     mOpenKeyPlaces.push_back(0);
+    mOpenSeen.emplace_back();
   }
   return true;
 }
@@ -804,6 +809,7 @@ bool Events::start(bool object) {
   mOpen.push_back(&mTree);
   mOpenKeys.emplace_back();
   mOpenKeyPlaces.push_back(0);
+  mOpenSeen.emplace_back();
   return true;
 }
 
@@ -821,6 +827,7 @@ bool Events::end() {
     mOpen.pop_back();
     mOpenKeys.pop_back();
     mOpenKeyPlaces.pop_back();
+    mOpenSeen.pop_back();
     if (!mOpen.empty()) return true;
     hjson::Value tree = std::move(mTree);
     mTree = hjson::Value();

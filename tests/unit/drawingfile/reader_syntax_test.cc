@@ -155,6 +155,12 @@ TEST_F(ReaderSyntax, DuplicateKeysAreRefusedAtEveryLevel) {
   };
   for (const Row& row : rows)
     EXPECT_EQ(refusal(row.text), std::string("bad.json: ") + row.error) << row.what;
+  // A dictionary of many entries inside an entry: each key is checked once.
+  std::string large = "{\"namedObjects\": {\"entries\": {\"D\": {\"type\": \"dictionary\", \"entries\": {";
+  for (int i = 0; i < 20000; ++i) large += "\"E" + std::to_string(i) + "\": {\"type\": \"xrecord\"}, ";
+  EXPECT_EQ(refusal(large + "\"E19999\": {}}}}}}"),
+            "bad.json: line 1, column " + std::to_string(large.size() + 1) + ": duplicate key \"E19999\"");
+  ASSERT_NE(load(large + "\"F\": {\"type\": \"xrecord\"}}}}}}"), nullptr);
   // The same key in different objects is no duplicate.
   EXPECT_NE(load("{\"layers\": [{\"name\": \"A\"}, {\"name\": \"B\"}], \"sysvars\": " + many + "\"L\": 0}}"),
             nullptr);
