@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -515,7 +516,19 @@ class Events {
     if (!std::isfinite(d)) return mReader->failAt(mLast + 1, "a number out of range");
     return scalar(hjson::Value::number(d));
   }
-  bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
+  // Numbers come as their text (RapidJSON 1.1's full-precision conversion reads
+  // outside its rules for some texts, such as 0e308), converted here exactly.
+  bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
+    double d = 0;
+    std::from_chars_result r = std::from_chars(s, s + n, d);
+    if (r.ec == std::errc::result_out_of_range) {
+      if (aboveOne(s, n)) return mReader->failAt(mLast + 1, "a number out of range");
+      d = s[0] == '-' ? -0.0 : 0.0;  // too small to tell from zero
+    } else if (r.ec != std::errc() || r.ptr != s + n) {
+      return mReader->failAt(mLast + 1, "a number out of range");
+    }
+    return Double(d);
+  }
   bool String(const char* s, rapidjson::SizeType n, bool) {
     if (hasSurrogate(s, n)) return unpairedSurrogate();
     return scalar(hjson::Value::string(std::string(s, n)));
@@ -570,6 +583,35 @@ class Events {
   };
 
   uint64_t tell() const { return mTell(mStream); }
+  // Whether a number's text (JSON's syntax) is at least 1 in magnitude.
+  static bool aboveOne(const char* s, size_t n) {
+    const char* p = s;
+    const char* end = s + n;
+    if (p < end && *p == '-') ++p;
+    long order = 0;  // the power of ten of the first digit that is not 0
+    bool found = false;
+    long digits = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++digits)
+      if (!found && *p != '0') found = true, order = 0;
+      else if (found) ++order;
+    if (p < end && *p == '.') {
+      ++p;
+      for (long i = 1; p < end && *p >= '0' && *p <= '9'; ++p, ++i)
+        if (!found && *p != '0') found = true, order = -i;
+    }
+    if (!found) return false;
+    long exponent = 0;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+      ++p;
+      bool negative = p < end && *p == '-';
+      if (p < end && (*p == '+' || *p == '-')) ++p;
+      for (; p < end && *p >= '0' && *p <= '9'; ++p)
+        if (exponent < 1000000) exponent = exponent * 10 + (*p - '0');
+      if (negative) exponent = -exponent;
+    }
+    (void)digits;
+    return order + exponent >= 0;
+  }
   // The parser checks the bytes of the text and pairs a high surrogate escape
   // with a low one, but writes a lone low surrogate escape (\uDC00) as the three
   // bytes of a code point that UTF-8 does not have: those are refused here.
@@ -927,7 +969,8 @@ std::string parseErrorText(rapidjson::ParseErrorCode code, uint64_t offset, Text
 }
 
 constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag |
-                                 rapidjson::kParseValidateEncodingFlag;
+                                 rapidjson::kParseValidateEncodingFlag |
+                                 rapidjson::kParseNumbersAsStringsFlag;
 
 // size: the length of the text, so that a zero byte (where the parser sees the end)
 // is not taken for the end.

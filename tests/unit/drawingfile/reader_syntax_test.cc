@@ -43,6 +43,7 @@ TEST_F(ReaderSyntax, TextThatIsNoJsonIsRefusedAtItsPlace) {
       {std::string("{\"tilemode\": 1}\0{", 17),
        "line 1, column 16: unexpected text after the document (byte 0x00)"},
       {"{\"sysvars\": {\n\n   \"A\": 1e999}}", "line 3, column 9: a number out of range"},
+      {"{\"sysvars\": {\"A\": -1.8e308}}", "line 1, column 19: a number out of range"},
       {"{\"tilemode\": 1.}", "line 1, column 16: a digit expected after the decimal point"},
       {"{\"tilemode\": 1e+}", "line 1, column 17: a digit expected in the exponent"},
       {"{\"tilemode\": NaN}", "line 1, column 14: a value expected, found 'N'"},
@@ -117,6 +118,10 @@ TEST_F(ReaderSyntax, NumbersAreReadExactlyAndSavedInTheShortestForm) {
       {"1.7976931348623157e308", "1.7976931348623157e+308"},
       {"5e-324", "5e-324"},
       {"1e-400", "0"},  // too small to tell from zero
+      {"-1e-400", "-0"},
+      {"0e308", "0"},
+      {"0.000e300", "0"},
+      {"0.0001e-320", "0"},
       {"123456789012", "123456789012"},
       {"18446744073709551616", "18446744073709551616"},
       {"-9223372036854775809", "-9223372036854775808"},
