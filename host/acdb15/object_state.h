@@ -27,8 +27,6 @@ enum ObjectFlag : uint32_t {
   kDead = 1u << 2,       // deleted; the memory waits in the quarantine
   kHandedOut = 1u << 3,  // left the database by handOverTo; its caller deletes it
   kTextLent = 1u << 4,   // a text of its own was lent to a module (strict host)
-  kListedOpen = 1u << 5,  // in the tracking's list of open objects (slot: its place)
-  kListedMade = 1u << 6,  // in the tracking's list of objects made (slot: its place)
 };
 }  // namespace hostdb
 
@@ -52,15 +50,13 @@ struct AcDbObjectState {
   static AcDbStub* stub(const AcDbObject* o) { return o->mStub; }
   static AcDbObjectId& owner(AcDbObject* o) { return o->mOwnerId; }
   static AcDbObjectId owner(const AcDbObject* o) { return o->mOwnerId; }
-  static Adesk::Int16& readers(AcDbObject* o) { return o->mReaders; }
-  static Adesk::Int16 readers(const AcDbObject* o) { return o->mReaders; }
-  static constexpr Adesk::Int16 kMostReaders = 0x7FFF;
-  static Adesk::UInt16& flags(AcDbObject* o) { return o->mFlags; }
-  static Adesk::UInt16 flags(const AcDbObject* o) { return o->mFlags; }
-  static Adesk::UInt32& slot(AcDbObject* o) { return o->mSlot; }
+  static Adesk::Int32& readers(AcDbObject* o) { return o->mReaders; }
+  static Adesk::Int32 readers(const AcDbObject* o) { return o->mReaders; }
+  static Adesk::UInt32& flags(AcDbObject* o) { return o->mFlags; }
+  static Adesk::UInt32 flags(const AcDbObject* o) { return o->mFlags; }
   static bool has(const AcDbObject* o, hostdb::ObjectFlag f) { return (o->mFlags & f) != 0; }
   static void set(AcDbObject* o, hostdb::ObjectFlag f, bool on) {
-    if (on) o->mFlags |= f; else o->mFlags &= static_cast<Adesk::UInt16>(~f);
+    if (on) o->mFlags |= f; else o->mFlags &= ~static_cast<Adesk::UInt32>(f);
   }
   static AcDbObject::Extra* extra(const AcDbObject* o) { return o->mExtra; }
   static AcDbObject::Extra& ensureExtra(AcDbObject* o) {

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -16,17 +18,12 @@
 namespace hostdb {
 namespace {
 
-// Both lists are intrusive: an object's slot holds its place in the one list it is
-// in (never both: an object is open only once it is in a database, and it is
-// "made" only while it is not), so that noting costs O(1) and allocates nothing.
 struct Tracking {
-  // Objects open now, in no order (removal moves the last one into the gap).
-  std::vector<AcDbObject*> open;
-  // Objects made (or handed out) and neither in a database nor deleted yet, in
-  // the order made; one that leaves leaves a null, swept out when nulls dominate.
-  std::vector<AcDbObject*> made;
-  size_t madeLive = 0;
+  std::unordered_set<AcDbObject*> open;
+  std::unordered_map<AcDbObject*, uint64_t> made;  // object -> order made
+  uint64_t nextOrder = 0;
   std::vector<void*> quarantine;
+  std::unordered_set<void*> quarantined;
   std::vector<AcDbObject*> abandoned;  // reported leaks, kept reachable until exit
   std::vector<AcDbDatabase*> databases;
   bool freeNow = false;
@@ -35,7 +32,6 @@ struct Tracking {
   // What the destructor learnt, for the operator delete that follows it.
   void* lastDestroyed = nullptr;
   AcDbStub* lastStub = nullptr;
-  bool lastWasDead = false;  // its memory is in the quarantine already
 };
 
 Tracking& tracking() {
@@ -47,56 +43,7 @@ void emptyQuarantine() {
   Tracking& t = tracking();
   for (void* p : t.quarantine) std::free(p);
   t.quarantine.clear();
-}
-
-void unlistMade(Tracking& t, AcDbObject* o);
-
-void unlistOpen(Tracking& t, AcDbObject* o) {
-  if (!AcDbObjectState::has(o, kListedOpen)) return;
-  size_t at = AcDbObjectState::slot(o) - 1;
-  AcDbObject* last = t.open.back();
-  t.open[at] = last;
-  AcDbObjectState::slot(last) = static_cast<Adesk::UInt32>(at + 1);
-  t.open.pop_back();
-  AcDbObjectState::slot(o) = 0;
-  AcDbObjectState::set(o, kListedOpen, false);
-}
-
-void listOpen(Tracking& t, AcDbObject* o) {
-  if (AcDbObjectState::has(o, kListedOpen)) return;
-  unlistMade(t, o);
-  t.open.push_back(o);
-  AcDbObjectState::slot(o) = static_cast<Adesk::UInt32>(t.open.size());
-  AcDbObjectState::set(o, kListedOpen, true);
-}
-
-// Sweeps the nulls out of the made list, keeping its order.
-void compactMade(Tracking& t) {
-  size_t kept = 0;
-  for (AcDbObject* o : t.made) {
-    if (!o) continue;
-    t.made[kept++] = o;
-    AcDbObjectState::slot(o) = static_cast<Adesk::UInt32>(kept);
-  }
-  t.made.resize(kept);
-}
-
-void unlistMade(Tracking& t, AcDbObject* o) {
-  if (!AcDbObjectState::has(o, kListedMade)) return;
-  t.made[AcDbObjectState::slot(o) - 1] = nullptr;
-  AcDbObjectState::slot(o) = 0;
-  AcDbObjectState::set(o, kListedMade, false);
-  --t.madeLive;
-  if (t.made.size() > 64 && t.made.size() > 4 * t.madeLive) compactMade(t);
-}
-
-void listMade(Tracking& t, AcDbObject* o) {
-  if (AcDbObjectState::has(o, kListedMade)) return;
-  unlistOpen(t, o);
-  t.made.push_back(o);
-  AcDbObjectState::slot(o) = static_cast<Adesk::UInt32>(t.made.size());
-  AcDbObjectState::set(o, kListedMade, true);
-  ++t.madeLive;
+  t.quarantined.clear();
 }
 
 // Frees the quarantine at exit so that no deleted object shows as a leak.
@@ -122,31 +69,28 @@ class DeadObject : public AcDbObject {
 void noteCreated(AcDbObject* o) {
   Tracking& t = tracking();
   if (t.makingDead) return;
-  listMade(t, o);
+  t.made.emplace(o, t.nextOrder++);
 }
 
 void noteInDatabase(AcDbObject* o) {
-  unlistMade(tracking(), o);
+  tracking().made.erase(o);
   AcDbObjectState::set(o, kHandedOut, false);
 }
 
 void noteHandedOut(AcDbObject* o) {
   Tracking& t = tracking();
-  unlistOpen(t, o);
-  listMade(t, o);
+  t.open.erase(o);
+  t.made.emplace(o, t.nextOrder++);
   AcDbObjectState::set(o, kHandedOut, true);
 }
 
-void noteOpened(AcDbObject* o) { listOpen(tracking(), o); }
-void noteClosed(AcDbObject* o) { unlistOpen(tracking(), o); }
+void noteOpened(AcDbObject* o) { tracking().open.insert(o); }
+void noteClosed(AcDbObject* o) { tracking().open.erase(o); }
 
 void noteDestroyed(AcDbObject* o) {
   Tracking& t = tracking();
-  t.lastWasDead = isDead(o);
-  if (!t.lastWasDead) {
-    unlistOpen(t, o);
-    unlistMade(t, o);
-  }
+  t.open.erase(o);
+  t.made.erase(o);
   t.lastDestroyed = o;
   t.lastStub = AcDbObjectState::stub(o);
 }
@@ -160,19 +104,19 @@ void* allocateObject(size_t size) {
 void releaseObject(void* p) {
   if (!p) return;
   Tracking& t = tracking();
-  bool known = t.lastDestroyed == p;
-  AcDbStub* stub = known ? t.lastStub : nullptr;
-  // A second delete meets the dead object that the first one left in the memory.
-  bool again = known && t.lastWasDead;
+  AcDbStub* stub = t.lastDestroyed == p ? t.lastStub : nullptr;
   t.lastDestroyed = nullptr;
   t.lastStub = nullptr;
-  t.lastWasDead = false;
   // destroyNow deletes only live objects, whose memory is never in the quarantine.
   if (t.freeNow) {
     std::free(p);
     return;
   }
-  if (!again) t.quarantine.push_back(p);
+  bool again = t.quarantined.count(p) != 0;
+  if (!again) {
+    t.quarantine.push_back(p);
+    t.quarantined.insert(p);
+  }
   t.makingDead = true;
   ::new (p) DeadObject(stub);
   t.makingDead = false;
@@ -210,7 +154,6 @@ namespace {
 void checkObjectsAtCommandEnd(const std::string& command) {
   Tracking& t = tracking();
   std::vector<std::pair<uint64_t, AcDbObject*>> open;
-  if (t.open.empty() && t.madeLive == 0) return;
   for (AcDbObject* o : t.open) {
     AcDbStub* s = AcDbObjectState::stub(o);
     if (s && s->object == o) open.emplace_back(s->handle.value(), o);
@@ -222,19 +165,22 @@ void checkObjectsAtCommandEnd(const std::string& command) {
     AcDbObjectState::readers(o) = 0;
     AcDbObjectState::set(o, kOpenForWrite, false);
   }
-  for (auto& entry : open) unlistOpen(t, entry.second);
+  for (auto& entry : open) t.open.erase(entry.second);
 
-  std::vector<AcDbObject*> made;
-  for (AcDbObject* o : t.made)
-    if (o && !AcDbObjectState::stub(o)) made.push_back(o);  // in the order made
-  for (AcDbObject* o : made) {
+  std::vector<std::pair<uint64_t, AcDbObject*>> made;
+  for (auto& entry : t.made)
+    if (!AcDbObjectState::stub(entry.first))
+      made.emplace_back(entry.second, entry.first);
+  std::sort(made.begin(), made.end());
+  for (auto& entry : made) {
+    AcDbObject* o = entry.second;
     if (AcDbObjectState::has(o, kHandedOut))
       hoststrict::violation(command, describe(o),
                             "handed out of the drawing and not deleted when the command returned");
     else
       hoststrict::violation(command, describe(o),
                             "neither added to the drawing nor deleted when the command returned");
-    unlistMade(t, o);
+    t.made.erase(o);
     t.abandoned.push_back(o);
   }
 }

@@ -33,7 +33,6 @@ Acad::ErrorStatus openObject(AcDbObject*& out, AcDbObjectId id, AcDb::OpenMode m
     if (onLockedLayer(o)) return Acad::eOnLockedLayer;
     AcDbObjectState::set(o, kOpenForWrite, true);
   } else {
-    if (AcDbObjectState::readers(o) >= AcDbObjectState::kMostReaders) return Acad::eWasOpenForRead;
     ++AcDbObjectState::readers(o);
   }
   noteOpened(o);

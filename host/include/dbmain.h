@@ -72,9 +72,8 @@ class AcDbObject : public AcRxObject {
   AcDbObjectId mOwnerId;
   struct Extra;  // extended data and extension dictionary
   Extra* mExtra = nullptr;  // null while the object has neither
-  Adesk::Int16 mReaders = 0;
-  Adesk::UInt16 mFlags = 0;
-  Adesk::UInt32 mSlot = 0;  // the host's tracking: 1 + its place in a list, 0 in none
+  Adesk::Int32 mReaders = 0;
+  Adesk::UInt32 mFlags = 0;
 };
 
 class AcDbEntity : public AcDbObject {
