@@ -104,7 +104,7 @@ void addAllOfSpace(AcDbObjectId space, int* found, int* duplicates, EntitySelect
 }  // namespace
 
 bool EntitySelection::add(AcDbObjectId id) {
-  if (!mSeen.insert(id.stub()).second) return false;
+  if (!id.stub() || !mSeen.put(id.stub(), true)) return false;
   mIds.push_back(id);
   return true;
 }

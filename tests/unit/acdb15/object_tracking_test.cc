@@ -92,7 +92,9 @@ TEST_F(TrackingTest, OpenObjectsLeftAreReportedByHandleWhateverTheOrderOfCloses)
 // first one left, with nothing freed twice.
 TEST_F(TrackingTest, SecondDeleteIsCaughtWithoutAFreeList) {
   load(kLines);
-  AcDbLine* line = new AcDbLine;
+  // Through the base class, as the host's own objects are handled (what the first
+  // delete leaves is an AcDbObject, no longer an AcDbLine).
+  AcDbObject* line = new AcDbLine;
   delete line;
   delete line;
   std::vector<std::string> v = taken();
