@@ -3,8 +3,8 @@
 real cadhost with the built modules (see gen_set.py for the kinds of drawing).
 
 Run one group: test_batch.py GROUP (a TestCase name below). The build's folders
-come from the environment: CADBATCH_BIN (bin/ of the build: cadbatch, cadhost,
-the modules) and CADBATCH_TESTMODULES (the test modules' folder).
+come from the environment: CADBATCH_BIN (bin/ of the build: cadbatch, cadhost),
+CADBATCH_MODULES (the product modules) and CADBATCH_TESTMODULES (the test modules).
 """
 import collections
 import csv
@@ -25,6 +25,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_set  # noqa: E402
 
 BIN = os.environ.get("CADBATCH_BIN", "")
+MODULES = os.environ.get("CADBATCH_MODULES", "")
 TESTMODULES = os.environ.get("CADBATCH_TESTMODULES", "")
 CADBATCH = os.path.join(BIN, "cadbatch")
 CADHOST = os.path.join(BIN, "cadhost")
@@ -36,7 +37,7 @@ EXIT_OF = {"done": 0, "refused": 1, "rule broken": 2, "aborted": 3,
 
 
 def modules():
-    return ["--load", os.path.join(BIN, "proxsweep.so"),
+    return ["--load", os.path.join(MODULES, "proxsweep.so"),
             "--load", os.path.join(TESTMODULES, "tm_rules.so"),
             "--load", os.path.join(TESTMODULES, "tm_trouble.so")]
 
@@ -230,7 +231,7 @@ class Inputs(SetFixture):
         self.assertFalse(any("notes" in p or ".bak" in p for p in paths))
 
     def test_results_under_out_inside_an_input_folder_are_never_inputs(self):
-        args = [CADBATCH, "--load", os.path.join(BIN, "proxsweep.so"), "--script", "script.scr",
+        args = [CADBATCH, "--load", os.path.join(MODULES, "proxsweep.so"), "--script", "script.scr",
                 "--out", "set/results", "--report", "r.jsonl", "set"]
         first = cadbatch(args, self.dir)
         second = cadbatch(args, self.dir)
@@ -421,7 +422,7 @@ class Census(SetFixture):
         by_kind = {}
         for path, d in sorted(self.drawings.items()):
             by_kind.setdefault(d["kind"], path)
-        cleaner = ["--load", os.path.join(BIN, "proxsweep.so")]
+        cleaner = ["--load", os.path.join(MODULES, "proxsweep.so")]
         utils = {"UTILS": {"entities": 0, "objects": 1}}
         table = [
             # kind, modules, faults, script, save, exit, what "read" adds, "saved"
