@@ -18,6 +18,10 @@ namespace {
   // A batch run that dies takes its cadhost processes with it.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(127);
+  // A Ctrl-C that reached the batch run's group before setpgid waits here, held
+  // back: ignoring the signal drops it, so that it cannot end this process.
+  signal(SIGINT, SIG_IGN);
+  signal(SIGTERM, SIG_IGN);
   signal(SIGINT, SIG_DFL);
   signal(SIGTERM, SIG_DFL);
   sigprocmask(SIG_SETMASK, &mask, nullptr);

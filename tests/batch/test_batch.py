@@ -508,16 +508,18 @@ class Terminal(SetFixture):
             if int(child.match.group(1)) >= 5:
                 break
         child.sendintr()
-        child.expect(r"stopping: no new drawing starts; \d running may finish")
-        # The drawing that the third slot holds is let finish; nothing new starts.
+        child.expect(r"stopping: no new drawing starts; (\d) running may finish")
+        running = int(child.match.group(1))
+        # The line drawn again below the message counts what ended before it.
+        child.expect(r"\r\x1b\[K(\d+)/%d drawings" % total)
+        ended = int(child.match.group(1))
+        # The drawings running but the two that hang are let finish; nothing new starts.
         deadline = time.time() + 60
-        while True:
-            started, logged = self.started_and_logged()
-            if started - logged == {"set/a1.json", "set/a2.json"} or time.time() > deadline:
-                break
+        while len(self.started_and_logged()[1]) < ended + running - 2:
+            self.assertLess(time.time(), deadline)
             time.sleep(0.05)
         time.sleep(0.3)
-        self.assertEqual(self.started_and_logged()[0], started)
+        self.assertEqual(len(self.started_and_logged()[1]), ended + running - 2)
         child.sendintr()
         child.expect("ending the running drawings")
         child.expect(r"not run +(\d+)")
