@@ -11,6 +11,7 @@ drawing's N proxies before and none after.
 import argparse
 import json
 import os
+import resource
 import shutil
 import subprocess
 import sys
@@ -63,7 +64,7 @@ def main():
     ap.add_argument("--repeat", type=int, default=3, help="the fastest of this many runs counts")
     args = ap.parse_args()
 
-    bin_dir = os.path.join(args.build, "bin")
+    bin_dir = os.path.join(os.path.abspath(args.build), "bin")
     n_cores = cores()
     jobs = [int(j) for j in args.jobs.split(",")] if args.jobs else \
         sorted({j for j in (1, 2, 4, n_cores) if j <= n_cores})
@@ -83,33 +84,41 @@ def main():
               flush=True)
         results = []
         for j in jobs:
-            best = None
+            best, best_cpu = None, None
             for _ in range(args.repeat):
                 out = os.path.join(work, "out")
                 shutil.rmtree(out, True)
                 cmd = [os.path.join(bin_dir, "cadbatch"), "--jobs", str(j),
-                       "--load", os.path.join(bin_dir, "proxsweep.so"), "--script", "clean.scr",
+                       "--load", "proxsweep", "--script", "clean.scr",
                        "--out", "out", "--report", "r.jsonl", "set"]
+                used = resource.getrusage(resource.RUSAGE_CHILDREN)
                 t0 = time.perf_counter()
                 proc = subprocess.run(cmd, cwd=work, stdout=subprocess.PIPE,
                                       stderr=subprocess.PIPE, text=True)
                 wall = time.perf_counter() - t0
+                now = resource.getrusage(resource.RUSAGE_CHILDREN)
+                cpu = (now.ru_utime + now.ru_stime) - (used.ru_utime + used.ru_stime)
                 problems = check_report(os.path.join(work, "r.jsonl"), count, args.proxies)
                 if proc.returncode != 0 or problems:
                     failed = True
                     print("jobs %d: exit %d\n%s" % (j, proc.returncode, "\n".join(problems[:10])),
                           flush=True)
-                best = wall if best is None else min(best, wall)
-            results.append((j, best))
+                if best is None or wall < best:
+                    best, best_cpu = wall, cpu
+            results.append((j, best, best_cpu))
             print("jobs %d: %.2f s" % (j, best), flush=True)
         base = count / results[0][1] if results[0][0] == 1 else None
+        print("load average after: %.1f" % os.getloadavg()[0])
         print()
-        print("| jobs | seconds | drawings/s | speedup | speedup / jobs |")
-        print("|---:|---:|---:|---:|---:|")
-        for j, wall in results:
+        # CPU seconds per drawing (every process of the run): flat when the jobs do
+        # not slow each other down, so a speedup short of the jobs is the machine's.
+        print("| jobs | seconds | drawings/s | speedup | speedup / jobs | cpu s per drawing |")
+        print("|---:|---:|---:|---:|---:|---:|")
+        for j, wall, cpu in results:
             rate = count / wall
             speedup = rate / base if base else float("nan")
-            print("| %d | %.2f | %.1f | %.2f | %.2f |" % (j, wall, rate, speedup, speedup / j))
+            print("| %d | %.2f | %.1f | %.2f | %.2f | %.3f |" %
+                  (j, wall, rate, speedup, speedup / j, cpu / count))
     finally:
         shutil.rmtree(work, True)
     return 1 if failed else 0
