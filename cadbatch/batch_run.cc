@@ -1,14 +1,14 @@
 #include "cadbatch/batch_run.h"
 
+#include <sched.h>
+#include <unistd.h>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sched.h>
 #include <sstream>
-#include <unistd.h>
 
 #include "cadbatch/drawing_set.h"
 #include "cadbatch/in_place.h"
@@ -32,7 +32,9 @@ const char* const kTranscript = ".transcript";
 const char* const kStderr = ".stderr";
 const char* const kCensus = ".census";
 
-void complain(const std::string& message) { std::fprintf(stderr, "cadbatch: %s\n", message.c_str()); }
+void complain(const std::string& message) {
+  std::fprintf(stderr, "cadbatch: %s\n", message.c_str());
+}
 
 int coresAvailable() {
   cpu_set_t set;
@@ -121,10 +123,12 @@ std::string BatchRun::resultOf(const Drawing& drawing) const {
 ProcessSpec BatchRun::mainRun(const Drawing& drawing) const {
   ProcessSpec spec;
   spec.argv = {mCadhost, "--drawing", drawing.input};
-  for (const std::string& module : mOptions.loads) spec.argv.insert(spec.argv.end(), {"--load", module});
+  for (const std::string& module : mOptions.loads)
+    spec.argv.insert(spec.argv.end(), {"--load", module});
   spec.argv.insert(spec.argv.end(), {"--script", mOptions.census ? "/dev/null" : mOptions.script});
   for (const std::string& set : mOptions.sets) spec.argv.insert(spec.argv.end(), {"--set", set});
-  for (const std::string& fault : mOptions.faults) spec.argv.insert(spec.argv.end(), {"--fault", fault});
+  for (const std::string& fault : mOptions.faults)
+    spec.argv.insert(spec.argv.end(), {"--fault", fault});
   if (!mOptions.census) spec.argv.insert(spec.argv.end(), {"--save", drawing.result});
   spec.argv.insert(spec.argv.end(), {"--proxy-census", drawing.result + kCensus});
   spec.stdoutPath = drawing.result + kTranscript;
@@ -137,7 +141,8 @@ ProcessSpec BatchRun::mainRun(const Drawing& drawing) const {
 // the file and renames into place; no module, no script, no fault.
 ProcessSpec BatchRun::copyRun(const Drawing& drawing) const {
   ProcessSpec spec;
-  spec.argv = {mCadhost, "--drawing", drawing.result, "--script", "/dev/null", "--save", drawing.input};
+  spec.argv = {mCadhost,    "--drawing", drawing.result, "--script",
+               "/dev/null", "--save",    drawing.input};
   spec.stdoutPath = drawing.result + kTranscript;
   spec.stderrPath = drawing.result + kStderr;
   spec.append = true;
@@ -236,9 +241,8 @@ int BatchRun::run() {
   for (size_t i = 0; i < mDrawings.size(); ++i) {
     mTasks[i].drawing = &mDrawings[i];
     auto previous = mRows.find(mDrawings[i].input);
-    bool skip = previous != mRows.end() &&
-                stillDone(previous->second, mDrawings[i].input, resultOf(mDrawings[i]),
-                          mOptions.inPlace);
+    bool skip = previous != mRows.end() && stillDone(previous->second, mDrawings[i].input,
+                                                     resultOf(mDrawings[i]), mOptions.inPlace);
     if (!skip) {
       if (previous != mRows.end()) mRows.erase(previous);
       toRun.push_back(i);

@@ -1,11 +1,11 @@
 #include "cadbatch/in_place.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace cadbatch {
 
@@ -34,7 +34,8 @@ bool keepBackup(const std::string& path, const std::string& suffix, std::string*
 bool modifiedAt(const std::string& path, double* seconds) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return false;
-  *seconds = static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9;
+  *seconds =
+      static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9;
   return true;
 }
 

@@ -21,16 +21,16 @@ bool parseShard(const std::string& text, int* index, int* count) {
 }  // namespace
 
 int parseOptions(int argc, char** argv, Options* o) {
-  CLI::App app{"Runs cadhost on every drawing of a set, a process per drawing, "
-               "and reports what each held and how its run ended."};
+  CLI::App app{
+      "Runs cadhost on every drawing of a set, a process per drawing, "
+      "and reports what each held and how its run ended."};
   app.set_help_flag("-h,--help", "Show this help and end");
   std::string shard;
   app.add_option("--jobs,-j", o->jobs, "cadhost processes at once (default: one per core)")
       ->check(CLI::PositiveNumber);
   app.add_option("--load", o->loads, "a module every cadhost loads (repeatable)")
       ->allow_extra_args(false);
-  app.add_option("--script", o->script, "the script every cadhost runs")
-      ->check(CLI::ExistingFile);
+  app.add_option("--script", o->script, "the script every cadhost runs")->check(CLI::ExistingFile);
   app.add_option("--set", o->sets, "VAR=VALUE for every cadhost (repeatable)")
       ->allow_extra_args(false);
   app.add_option("--fault", o->faults, "a fault for every cadhost (repeatable)")
@@ -38,7 +38,8 @@ int parseOptions(int argc, char** argv, Options* o) {
   app.add_option("--out", o->out, "the folder of results, transcripts and the run's log");
   app.add_option("--report", o->reports, "a report to write: FILE.csv or FILE.jsonl (repeatable)")
       ->allow_extra_args(false);
-  app.add_flag("--census", o->census, "count the proxies only: no script, no module, nothing saved");
+  app.add_flag("--census", o->census,
+               "count the proxies only: no script, no module, nothing saved");
   app.add_flag("--resume", o->resume,
                "skip the drawings that the last run with this --out finished as done");
   app.add_option("--shard", shard, "I/N: every N-th drawing of the sorted set from the I-th");
@@ -46,8 +47,7 @@ int parseOptions(int argc, char** argv, Options* o) {
       ->check(CLI::PositiveNumber);
   app.add_flag("--in-place", o->inPlace, "save each drawing that is done over its input");
   app.add_option("--backup", o->backup, "with --in-place: keep the original as INPUT+SUFFIX");
-  app.add_option("--merge-reports", o->merge, "OUT IN...: merge reports into one")
-      ->expected(2, -1);
+  app.add_option("--merge-reports", o->merge, "OUT IN...: merge reports into one")->expected(2, -1);
   app.add_option("inputs", o->inputs, "drawings and folders of drawings");
 
   try {

@@ -16,7 +16,7 @@ struct Options {
   int shardIndex = 0, shardCount = 1;
   double timeout = 0;  // seconds; 0: none
   bool inPlace = false;
-  std::string backup;             // empty: no backup
+  std::string backup;              // empty: no backup
   std::vector<std::string> merge;  // --merge-reports OUT IN...
   std::vector<std::string> inputs;
 };

@@ -2,10 +2,10 @@
 // that Ctrl-C at the terminal reaches the batch run alone, which decides what ends),
 // each with its output in files, watched for their end and their time limit.
 #pragma once
+#include <sys/types.h>
 #include <chrono>
 #include <csignal>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace cadbatch {

@@ -54,8 +54,7 @@ void Progress::ended(bool failed) {
   ++mDone;
   if (failed) ++mFailed;
   // On a terminal each end shows, but not faster than the eye reads.
-  if (mTerminal && std::chrono::duration<double>(Clock::now() - mLastDrawn).count() >= 0.05)
-    draw();
+  if (mTerminal && std::chrono::duration<double>(Clock::now() - mLastDrawn).count() >= 0.05) draw();
 }
 
 void Progress::tick() {

@@ -76,8 +76,7 @@ std::string headerLine() {
 
 bool isReportName(const std::string& path) { return isCsv(path) || endsWith(path, ".jsonl"); }
 
-bool writeReport(const std::string& path, const std::vector<ReportRow>& rows,
-                 std::string* error) {
+bool writeReport(const std::string& path, const std::vector<ReportRow>& rows, std::string* error) {
   std::string text;
   if (isCsv(path)) {
     text = headerLine() + "\n";

@@ -13,8 +13,7 @@ namespace cadbatch {
 bool isReportName(const std::string& path);
 
 // Written beside its place and renamed into it; false with a message.
-bool writeReport(const std::string& path, const std::vector<ReportRow>& rows,
-                 std::string* error);
+bool writeReport(const std::string& path, const std::vector<ReportRow>& rows, std::string* error);
 
 // Every row of a report. A damaged record is an error naming the file and record,
 // except, with tolerateTornEnd, a last line cut short (a run that was killed while

@@ -107,8 +107,9 @@ bool rowFromJson(const hjson::Value& value, ReportRow* row, std::string* error) 
   const hjson::Value* result = value.find("result");
   const hjson::Value* finished = value.find("finished");
   *row = ReportRow();
-  if (!path || !path->isString() || !outcome || !outcomeFromName(outcome->asString(), &row->outcome) ||
-      !exit || !exit->isNumber() || !seconds || !seconds->isNumber()) {
+  if (!path || !path->isString() || !outcome ||
+      !outcomeFromName(outcome->asString(), &row->outcome) || !exit || !exit->isNumber() ||
+      !seconds || !seconds->isNumber()) {
     *error = "not a report row";
     return false;
   }
@@ -139,8 +140,7 @@ std::string rowToCsv(const ReportRow& row) {
   return line;
 }
 
-bool rowFromCsvFields(const std::vector<std::string>& fields, ReportRow* row,
-                      std::string* error) {
+bool rowFromCsvFields(const std::vector<std::string>& fields, ReportRow* row, std::string* error) {
   *row = ReportRow();
   double exit = 0;
   if (fields.size() != 8 || !outcomeFromName(fields[1], &row->outcome) ||

@@ -2,8 +2,8 @@
 // before and after, as cadhost counted them.
 #pragma once
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "cadbatch/outcome.h"
 #include "json/json.h"
@@ -24,8 +24,8 @@ struct ReportRow {
   double seconds = 0;
   bool hasBefore = false, hasAfter = false;  // no census: the drawing was not read
   Census before, after;
-  std::string result;  // the saved drawing (the census with --census); empty when none
-  double finished = 0;    // seconds since the epoch when the run ended
+  std::string result;   // the saved drawing (the census with --census); empty when none
+  double finished = 0;  // seconds since the epoch when the run ended
 };
 
 // The columns of the report, in order; the CSV header is these names.
@@ -45,7 +45,6 @@ bool rowFromJson(const hjson::Value& value, ReportRow* row, std::string* error);
 // A CSV record of the columns (before and after as one-line JSON), no line break.
 std::string rowToCsv(const ReportRow& row);
 // The fields of one CSV record in the columns' order.
-bool rowFromCsvFields(const std::vector<std::string>& fields, ReportRow* row,
-                      std::string* error);
+bool rowFromCsvFields(const std::vector<std::string>& fields, ReportRow* row, std::string* error);
 
 }  // namespace cadbatch

@@ -22,7 +22,7 @@ ProxyCensus countProxies(const AcDbDatabase* db);
 
 // {"read": CENSUS, "saved": CENSUS or null}, each CENSUS an object of application
 // to {"entities": N, "objects": M}; replaced whole each time it is written.
-bool writeProxyCensus(const std::string& path, const ProxyCensus& read,
-                      const ProxyCensus* saved, std::string* error);
+bool writeProxyCensus(const std::string& path, const ProxyCensus& read, const ProxyCensus* saved,
+                      std::string* error);
 
 }  // namespace cadhost

@@ -308,6 +308,39 @@ class Resume(SetFixture):
         for path in done - {changed}:
             self.assertEqual(third[path], first[path])
 
+    def test_a_log_cut_short_by_a_killed_run_still_resumes(self):
+        args = run_args(self.manifest, "out", "--report", "r.jsonl", "set")
+        cadbatch(args, self.dir, expect=2)
+        first = {r["path"]: r for r in read_jsonl(self.path("r.jsonl"))}
+        log = self.path("out", "cadbatch.jsonl")
+        with open(log) as f:
+            lines = f.read().splitlines(True)
+        last = json.loads(lines[-1])
+        with open(log, "w") as f:  # the last row half written
+            f.writelines(lines[:-1])
+            f.write(lines[-1][:len(lines[-1]) // 2])
+        cadbatch(args + ["--resume"], self.dir, expect=2)
+        again = {r["path"]: r for r in read_jsonl(self.path("r.jsonl"))}
+        self.assertEqual(sorted(again), sorted(first))
+        self.assertGreater(again[last["path"]]["finished"], last["finished"])
+        for path, row in first.items():
+            if path != last["path"] and row["outcome"] == "done":
+                self.assertEqual(again[path], row)
+        # The log was written whole again: every line reads.
+        read_jsonl(log)
+
+    def test_set_and_fault_go_to_every_cadhost(self):
+        args = run_args(self.manifest, "out", "--set", "CMDDIA=0", "--report", "r.jsonl", "set")
+        cadbatch(args, self.dir, expect=2)
+        for row in read_jsonl(self.path("r.jsonl")):
+            with open(self.path("out", relative_result(row["path"]) + ".transcript")) as f:
+                transcript = f.read()
+            kind = self.drawings[row["path"]]["kind"]
+            with self.subTest(path=row["path"]):
+                self.assertNotIn("[alert]", transcript)  # CMDDIA 0: no alert, no table
+                # The faults target handles that only the abort drawings hold.
+                self.assertEqual(row["outcome"] == "aborted", kind == "abort")
+
     def test_without_resume_everything_runs_again(self):
         args = run_args(self.manifest, "out", "--report", "r.jsonl", "set")
         cadbatch(args, self.dir, expect=2)

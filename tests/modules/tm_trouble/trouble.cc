@@ -1,8 +1,8 @@
 // A module whose command ends the host the hard ways, chosen by the drawing's own
 // system variable TMTROUBLE: 1 crashes it (SIGABRT), 2 makes it hang. Any other
 // value, or none, does nothing. For tests of programs that run the host.
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 #include "accmd.h"
 #include "acedads.h"
