@@ -15,6 +15,8 @@ void echo(const std::string& text) { hostconsole::write(text); }
 
 bool readAnswer(const char* prompt, std::string* answer) {
   if (prompt) hostconsole::write(prompt);
+  // Shown before the wait: what a crash would lose is never already on screen.
+  hostconsole::flush();
   answer->clear();
   if (!g_input || !g_input->next(answer) || *answer == "^C") {
     answer->clear();

@@ -5,6 +5,7 @@
 #include "acad/name_key.h"
 #include "acad/script_input.h"
 #include "acad/selection.h"
+#include "acrx15/console.h"
 #include "acrx15/strict.h"
 #include "dbapserv.h"
 
@@ -79,6 +80,7 @@ void HostSession::runScript(ScriptInput& input) {
 void HostSession::runCommandLine(const std::string& line, ScriptInput& input) {
   InputScope inputScope(&input);
   echo("\nCommand: " + line);
+  hostconsole::flush();  // the command line is on screen before the command runs
   std::string name, rest;
   splitFirstWord(line, &name, &rest);
   if (name.empty()) return;
