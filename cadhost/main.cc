@@ -83,6 +83,10 @@ int main(int argc, char** argv) {
       return kBadRun;
     }
   }
+  if (!options.faultLog.empty() && !hostfault::openLog(options.faultLog, &error)) {
+    programError(error);
+    return kBadRun;
+  }
 
   std::ifstream scriptFile;
   std::istream* scriptStream = &std::cin;
@@ -132,6 +136,7 @@ int main(int argc, char** argv) {
     if (!opened) {
       closeAndUnload(session, db);
       endTranscript();
+      if (!hostfault::writeLog(&error)) programError(error);
       return kBadRun;
     }
 
@@ -156,6 +161,10 @@ int main(int argc, char** argv) {
     closeAndUnload(session, db);
   }
   endTranscript();
+  if (!hostfault::writeLog(&error)) {
+    programError(error);
+    status = std::max(status, kBadRun);
+  }
   phases.mark("exit");
   if (hoststrict::violationCount() > 0) status = std::max(status, kRuleBroken);
   return status;
