@@ -7,7 +7,6 @@
 // crash (the sanitizers tell).
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,26 +30,6 @@
 using fuzzcheck::require;
 
 namespace {
-
-// Faults that today crash the host inside its own work, each with who fixes it: the
-// command does not run with one of them armed. An entry goes when its fix lands.
-struct KnownFailure {
-  const char* operation;
-  const char* shape;  // how the text after '=' starts
-};
-const KnownFailure kKnownFailures[] = {
-    {"acutNewRb", "null"},     // strict: the fault fires inside the host's acedSSNameX
-    {"acedSSNameX", "code:"},  // sweep: a string type code other than 5005 frees a bad pointer
-};
-
-bool knownFailure(const std::string& text) {
-  std::string operation = text.substr(0, text.find_first_of(":#="));
-  std::string shape = text.substr(text.find('=') + 1);
-  for (const KnownFailure& known : kKnownFailures)
-    if (operation == known.operation && shape.compare(0, strlen(known.shape), known.shape) == 0)
-      return true;
-  return false;
-}
 
 bool inCatalog(const std::string& operation) {
   for (const hostfault::CatalogEntry& row : hostfault::catalog())
@@ -118,16 +97,19 @@ struct Session {
   std::string transcript;
 };
 
-// Runs the command once with the faults armed, on a drawing of its own.
-void runFaultedCommand() {
+// Runs the command once on a drawing of its own, read before the faults are armed
+// (the read path has faults of its own).
+void runFaultedCommand(const std::vector<std::string>& faults) {
   static Session* s = new Session;
   std::string error;
   std::unique_ptr<AcDbDatabase> db(hostdb::readDrawingText(kDrawing, "faults.json", &error));
   require(db != nullptr, "the drawing of the fault target does not read: " + error);
+  for (const std::string& text : faults) hostfault::add(text, nullptr);
   s->session.setDatabase(db.get());
   hostacad::ScriptInput input("TFAULTS\nALL\n\nhello\nYes\n");
   s->session.runScript(input);
   s->session.setDatabase(nullptr);
+  hostfault::clear();  // the drawing is closed without them
   s->transcript.clear();
 }
 
@@ -168,16 +150,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   require(!hostfault::armed("no such operation"), "a fault armed for an unknown operation");
-  bool known = false;
-  for (const std::string& text : accepted) known = known || knownFailure(text);
-  if (!accepted.empty() && !known) {
+  if (!accepted.empty()) {
     // The faults count calls from the start; the command's own breaches of the
     // rules (a set a faulted call left behind) are not the host's.
-    std::vector<std::string> texts = accepted;
     hostfault::clear();
-    for (const std::string& text : texts) hostfault::add(text, nullptr);
     hoststrict::setQuiet(true);
-    runFaultedCommand();
+    runFaultedCommand(accepted);
     hoststrict::resetViolations();
   }
   hostfault::clear();
