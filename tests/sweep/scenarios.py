@@ -131,7 +131,4 @@ KNOWN_FAILURES = [
     ("proxsweep_.*", r"dwgInFields#\d+=5",
      "issue 7 item 8: a dwgInFields fault fires inside the host's own explode, which drops "
      "the graphic and still succeeds (owner: strict)"),
-    ("proxsweep_.*", r"layerId#\d+=@(30|60)",
-     "issue 7 item 14: setLayer takes a block's id, the drawing saves the block's name as "
-     "the layer and does not read back (owners: strict, drawingfile)"),
 ]

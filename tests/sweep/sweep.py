@@ -91,10 +91,14 @@ class Runner:
         cmd = self.command(scenario, [], second, drawing=first, script=os.devnull)
         status, _, err = self.run(cmd)
         problem = None
+        again = " (then: %s)" % shlex.join(self.command(
+            scenario, [], "/tmp/sweep_again.json", drawing="/tmp/sweep_saved.json",
+            script=os.devnull))
         if status != 0 or err:
-            problem = "the saved drawing does not read back (exit %d): %s" % (status, err.strip())
+            problem = "the saved drawing does not read back (exit %d): %s%s" % (
+                status, err.strip(), again)
         elif open(second).read() != text:
-            problem = "the saved drawing read back saves to another text"
+            problem = "the saved drawing read back saves to another text" + again
         with self.lock:
             self.round_trips[key] = problem
         return problem
