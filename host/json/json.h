@@ -77,6 +77,9 @@ class Value {
   std::unique_ptr<Members> mMembers;
 };
 
+// Reads a whole small text (not a drawing file: that has its own reader). On
+// failure: false and "line L, column C: what" in *error.
+bool parse(const std::string& text, Value* out, std::string* error);
 // Writes a value as indented text; numbers in the shortest form that reads back
 // to the same double, integers without a fraction.
 std::string write(const Value& value);
