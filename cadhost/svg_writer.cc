@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "acad/host_work.h"
 #include "acdb15/solid_edges.h"
 #include "cadhost/aci_colors.h"
+#include "cadhost/replace_file.h"
 #include "dbents.h"
 #include "dbproxy.h"
 #include "dbsymtb.h"
@@ -302,24 +302,7 @@ std::string svgText(AcDbDatabase* db) {
 }
 
 bool writeSvgFile(AcDbDatabase* db, const std::string& path, std::string* error) {
-  std::string text = svgText(db);
-  std::string temporary = path + ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      std::remove(temporary.c_str());
-      *error = "cannot write picture " + path;
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    *error = "cannot write picture " + path;
-    return false;
-  }
-  return true;
+  return replaceFile(path, svgText(db), "picture", error);
 }
 
 }  // namespace cadhost
