@@ -80,6 +80,7 @@ bool parseCommandLine(int argc, const char* const* argv, Options* options, std::
       if (!setOnce(option, value, &options->drawing, &drawingGiven, error)) return false;
     } else if (option == "--script") {
       if (!setOnce(option, value, &options->script, &scriptGiven, error)) return false;
+      options->scriptGiven = true;
     } else if (option == "--save") {
       if (!setOnce(option, value, &options->save, &saveGiven, error)) return false;
     } else if (option == "--svg") {

@@ -76,6 +76,15 @@ class CommandStack : public AcEdCommandStack {
 
   size_t count() const { return mByGlobal.size(); }
 
+  std::vector<std::string> names(bool globalOnly) const {
+    std::vector<std::string> out;
+    for (const auto& entry : mByGlobal) out.push_back(entry.second->globalName);
+    if (!globalOnly)
+      for (const auto& entry : mByLocal)
+        if (!mByGlobal.count(entry.first)) out.push_back(entry.second->localName);
+    return out;
+  }
+
  private:
   bool taken(const std::string& key) const { return mByGlobal.count(key) || mByLocal.count(key); }
 
@@ -134,5 +143,7 @@ const Command* findCommand(const std::string& name, bool globalOnly) {
 }
 
 size_t commandCount() { return theStack().count(); }
+
+std::vector<std::string> commandNames(bool globalOnly) { return theStack().names(globalOnly); }
 
 }  // namespace hostacad

@@ -3,6 +3,7 @@
 // one command only. Stand-in only.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "accmd.h"
 
@@ -21,5 +22,8 @@ struct Command {
 const Command* findCommand(const std::string& name, bool globalOnly);
 // The number of commands registered (for tests).
 size_t commandCount();
+// The names that start a command, as registered, in no order: global names, and
+// local names too unless globalOnly.
+std::vector<std::string> commandNames(bool globalOnly);
 
 }  // namespace hostacad

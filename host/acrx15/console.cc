@@ -1,5 +1,6 @@
 // The ordered command-line stream: buffered, written to standard output on
 // flush(), when the buffer grows large and at exit; or collected for unit tests.
+// At a terminal a display shows it too.
 #include "acrx15/console.h"
 
 #include <cstdio>
@@ -14,6 +15,8 @@ struct Console {
   std::string pending;
   std::string* sink = nullptr;
   char last = '\0';
+  Display* display = nullptr;
+  bool transcriptToStdout = true;
 };
 
 void flushAtExit() { flush(); }
@@ -28,21 +31,38 @@ Console& console() {
   return *c;
 }
 
-}  // namespace
-
-void write(const char* text, size_t length) {
-  Console& c = console();
-  if (length == 0) return;
+void toTranscript(Console& c, const char* text, size_t length) {
   c.last = text[length - 1];
   if (c.sink) {
     c.sink->append(text, length);
     return;
   }
+  if (!c.transcriptToStdout) return;
   c.pending.append(text, length);
   if (c.pending.size() >= kFlushAt) flush();
 }
 
+}  // namespace
+
+void write(const char* text, size_t length) {
+  Console& c = console();
+  if (length == 0) return;
+  toTranscript(c, text, length);
+  if (c.display) c.display->show(text, length);
+}
+
 void write(const std::string& text) { write(text.data(), text.size()); }
+
+void writeTranscript(const std::string& text) {
+  if (!text.empty()) toTranscript(console(), text.data(), text.size());
+}
+
+void setDisplay(Display* display, bool transcriptToStdout) {
+  flush();
+  Console& c = console();
+  c.display = display;
+  c.transcriptToStdout = display ? transcriptToStdout : true;
+}
 
 void capture(std::string* sink) {
   flush();
@@ -58,6 +78,7 @@ void flush() {
     c.pending.clear();
   }
   std::fflush(stdout);
+  if (c.display) c.display->flush();
 }
 
 std::string formatv(const char* format, va_list args) {
