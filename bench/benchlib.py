@@ -112,7 +112,7 @@ def cadhost_command(bin_dir, drawing, case, script, save):
     saying whether the drawing is saved to save."""
     cmd = [os.path.join(bin_dir, "cadhost"), "--drawing", drawing]
     for m in case.modules:
-        cmd += ["--load", os.path.join(bin_dir, m + ".so")]
+        cmd += ["--load", os.path.join(bin_dir, "..", "modules", m + ".so")]
     for var, value in case.sets.items():
         cmd += ["--set", "%s=%s" % (var, value)]
     cmd += ["--script", script]

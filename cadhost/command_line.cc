@@ -1,6 +1,13 @@
+// Our own parser rather than CLI11: CLI11 words every refusal its own way ("1 required
+// TEXT missing", "At Most 1 required but received 2", "The following argument was not
+// expected") with its own exit statuses, and tells which option failed only inside
+// that text; keeping cadhost's messages would take a layer as large as this parser.
 #include "cadhost/command_line.h"
 
 #include <cstring>
+#include <iterator>
+
+#include "acad/module_loader.h"
 
 namespace cadhost {
 
@@ -9,6 +16,12 @@ const char* const kUsage =
     "[--svg FILE] [--set VAR=VALUE]... [--fault FAULT]... | --help-faults | --help";
 
 namespace {
+
+const char* const kFlags[] = {"--help", "-h", "--help-faults", "--version",
+                              "--stop-at-violation", "--strict-file"};
+const char* const kWithValue[] = {"--drawing", "--load",      "--script",
+                                  "--save",    "--svg",       "--set",
+                                  "--fault",   "--fault-log", "--proxy-census"};
 
 bool setOnce(const std::string& option, const std::string& value, std::string* target,
              bool* given, std::string* error) {
@@ -26,6 +39,61 @@ bool setOnce(const std::string& option, const std::string& value, std::string* t
 }
 
 }  // namespace
+
+std::vector<std::string> knownOptions() {
+  std::vector<std::string> names(std::begin(kFlags), std::end(kFlags));
+  names.insert(names.end(), std::begin(kWithValue), std::end(kWithValue));
+  return names;
+}
+
+std::string helpText() {
+  return std::string(kUsage) + "\n" +
+         "Runs a script of commands on a drawing with modules loaded, as the CAD host\n"
+         "would. Standard output is the transcript; contract violations and the program's\n"
+         "own errors go to standard error.\n"
+         "\n"
+         "Options (a value may also be joined to its option by =, as in --save=FILE):\n"
+         "  --drawing FILE       open this drawing file (default: a new drawing)\n"
+         "  --load MODULE        load a module, before the drawing opens (may be repeated).\n"
+         "                       MODULE with a '/' is a path; a bare name (\".so\" optional)\n"
+         "                       is looked up in CADHOST_MODULE_PATH, then in the default\n"
+         "                       module folder, never in the current folder\n"
+         "  --script FILE        the commands, one entry a line; - is standard input\n"
+         "                       (the default)\n"
+         "  --save FILE          save the drawing at the end (also after a broken rule)\n"
+         "  --svg FILE           draw a top view of the current space at the end\n"
+         "  --set VAR=VALUE      set a system variable before the script (may be repeated)\n"
+         "  --fault FAULT        make a host operation fail, OPERATION[:TARGET][#N]=STATUS\n"
+         "                       (may be repeated; see --help-faults)\n"
+         "  --fault-log FILE     write, for each --fault, how many calls of its operation\n"
+         "                       the run met and whether it fired\n"
+         "  --stop-at-violation  end the run at the first contract violation, with a\n"
+         "                       backtrace\n"
+         "  --strict-file        refuse a drawing file with an unknown field (default: a\n"
+         "                       warning)\n"
+         "  --proxy-census FILE  write the proxies per application of the drawing, as read\n"
+         "                       and as saved (JSON)\n"
+         "  --help-faults        list the operations --fault can make fail, and end\n"
+         "  --help, -h           show this help, and end\n"
+         "  --version            print the version, and end\n"
+         "\n"
+         "Exit status:\n"
+         "  0  all went well\n"
+         "  1  a bad command line, an unreadable drawing or script, or a module that did\n"
+         "     not load\n"
+         "  2  a module broke a host rule (the drawing is still saved)\n"
+         "  3  a module aborted the host (nothing is saved)\n"
+         "\n"
+         "Environment:\n"
+         "  CADHOST_MODULE_PATH    folders, separated by ':', where a bare --load or LOAD\n"
+         "                         name is looked up before the default module folder\n"
+         "  CADHOST_KEEP_MAPPED=1  keep modules mapped after UNLOAD, as some platforms do\n"
+         "  CADHOST_PHASE_TIMES    a file where the run writes the time of each of its\n"
+         "                         phases, for the benchmarks\n"
+         "\n"
+         "The default module folder: " +
+         hostacad::defaultModuleFolder() + "\n";
+}
 
 bool parseCommandLine(int argc, const char* const* argv, Options* options, std::string* error) {
   bool drawingGiven = false, scriptGiven = false, saveGiven = false, svgGiven = false;
@@ -60,9 +128,6 @@ bool parseCommandLine(int argc, const char* const* argv, Options* options, std::
       value = arg.substr(eq + 1);
       hasValue = true;
     }
-    static const char* const kWithValue[] = {"--drawing", "--load",      "--script",
-                                             "--save",    "--svg",       "--set",
-                                             "--fault",   "--fault-log", "--proxy-census"};
     bool known = false;
     for (const char* name : kWithValue) known = known || option == name;
     if (!known) {

@@ -25,6 +25,11 @@ struct Options {
 };
 
 extern const char* const kUsage;
+// What --help prints: every option, the exit statuses, the environment variables and
+// the default module folder.
+std::string helpText();
+// Every option the parser takes, flags and options with a value.
+std::vector<std::string> knownOptions();
 
 // False with a message for an unknown option, a missing value, an option given
 // twice that may be given once, or a --set without "=".

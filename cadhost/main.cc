@@ -13,11 +13,13 @@
 #include "acad/host_session.h"
 #include "acad/script_input.h"
 #include "acad/terminal_input.h"
+#include "acdb15/database_exit.h"
 #include "acdb15/drawing_file.h"
 #include "acrx15/console.h"
 #include "acrx15/fault.h"
 #include "acrx15/strict.h"
 #include "cadhost/command_line.h"
+#include "cadhost/phase_times.h"
 #include "cadhost/svg_writer.h"
 #include "cadhost/sysvar_setting.h"
 #include "dbdatabase.h"
@@ -62,9 +64,21 @@ void endTranscript() {
   hostconsole::flush();
 }
 
+// The end of a run: the drawing is closed first, so that the objects of a module's
+// class are destroyed by their own code while their module is still mapped (none is
+// turned into a proxy only to be destroyed); then every module gets message 2, the
+// latest first, and is unmapped.
+void closeAndUnload(hostacad::HostSession& session, std::unique_ptr<AcDbDatabase>& db) {
+  session.setDatabase(nullptr);
+  hostdb::closeDatabaseAtExit(db.release());
+  session.modules().retireAll();
+  session.modules().unmapAll();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  cadhost::PhaseTimes phases;
   cadhost::Options options;
   std::string error;
   if (!cadhost::parseCommandLine(argc, argv, &options, &error)) {
@@ -73,7 +87,11 @@ int main(int argc, char** argv) {
     return kBadRun;
   }
   if (options.help) {
-    std::printf("%s\n", cadhost::kUsage);
+    std::fputs(cadhost::helpText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("cadhost %s\n", HOST_VERSION);
     return 0;
   }
   if (options.helpFaults) {
@@ -112,6 +130,8 @@ int main(int argc, char** argv) {
       }
     }
 
+    phases.mark("modules");
+    phases.noteHeap("before_read");
     bool opened = true;
     if (options.drawing.empty()) {
       db.reset(new AcDbDatabase());
@@ -133,14 +153,13 @@ int main(int argc, char** argv) {
       }
     }
     if (!opened) {
-      session.modules().retireAll();
-      session.setDatabase(nullptr);
-      db.reset();
-      session.modules().unmapAll();
+      closeAndUnload(session, db);
       endTranscript();
       return kBadRun;
     }
 
+    phases.mark("read");
+    phases.noteHeap("after_read");
     session.setSaveFile(options.save);
     if (terminal) {
       // Leaving with changes that nothing saves is said on the way out.
@@ -150,6 +169,8 @@ int main(int argc, char** argv) {
       hostacad::ScriptInput input(*scriptStream);
       session.runScript(input);
     }
+    phases.mark("command");
+    phases.noteHeap("after_command");
     if (session.saveFailed()) status = std::max(status, kBadRun);
     if (session.hasUnsavedChanges())
       programError("the drawing has changes that are not saved "
@@ -159,17 +180,17 @@ int main(int argc, char** argv) {
       programError(error);
       status = std::max(status, kBadRun);
     }
+    phases.mark("save");
     if (!options.svg.empty() && !cadhost::writeSvgFile(db.get(), options.svg, &error)) {
       programError(error);
       status = std::max(status, kBadRun);
     }
 
-    session.modules().retireAll();
-    session.setDatabase(nullptr);
-    db.reset();
-    session.modules().unmapAll();
+    phases.mark("svg");
+    closeAndUnload(session, db);
   }
   endTranscript();
+  phases.mark("exit");
   if (hoststrict::violationCount() > 0) status = std::max(status, kRuleBroken);
   return status;
 }

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds everything and runs the two demos. proxsweep: cadhost opens a drawing full
-# of proxies, runs "CLEANNAME" and "CLEAN", prints the transcript and saves the
-# cleaned drawing (and pictures before and after) in out/. tracelift: cadhost opens
-# a drawing of solids, bodies, regions and an assembly, runs "TRACELIFT" on a
-# selection and on the assembly, and saves the drawing with its wires (and
-# pictures) in out/.
+# Builds what the demos run (cadhost and the two modules, none of the tests) and
+# runs the two demos. proxsweep: cadhost opens a drawing full of proxies, runs
+# "CLEANNAME" and "CLEAN", prints the transcript and saves the cleaned drawing (and
+# pictures before and after) in out/. tracelift: cadhost opens a drawing of solids,
+# bodies, regions and an assembly, runs "TRACELIFT" on a selection and on the
+# assembly, and saves the drawing with its wires (and pictures) in out/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
-"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -- \
+  cadhost proxsweep tracelift
 mkdir -p "$root/out"
 bin="$root/build/bin"
 

@@ -61,6 +61,31 @@ std::string moduleName(const std::string& nameOrPath) {
   return name;
 }
 
+std::string defaultModuleFolder() {
+  std::string bin = programFolder();
+  size_t slash = bin.rfind('/');
+  if (slash == std::string::npos) return bin + "/../modules";
+  return bin.substr(0, slash) + "/modules";
+}
+
+std::vector<std::string> moduleSearchPath() {
+  std::vector<std::string> folders;
+  const char* searchPath = getenv("CADHOST_MODULE_PATH");
+  if (!searchPath) return folders;
+  std::string list(searchPath);
+  size_t start = 0;
+  for (;;) {
+    size_t colon = list.find(':', start);
+    std::string folder =
+        list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+    // An empty entry is skipped: a bare name is never looked up in the current folder.
+    if (!folder.empty()) folders.push_back(folder);
+    if (colon == std::string::npos) break;
+    start = colon + 1;
+  }
+  return folders;
+}
+
 bool findModuleFile(const std::string& nameOrPath, std::string* path, std::string* reason) {
   if (nameOrPath.empty()) {
     *reason = "no module named";
@@ -74,20 +99,13 @@ bool findModuleFile(const std::string& nameOrPath, std::string* path, std::strin
     *reason = "no such file";
     return false;
   }
+  // A bare name, as a shell finds a command: the search path, then the default
+  // folder, never the current folder.
   std::string file = endsWith(nameOrPath, ".so") ? nameOrPath : nameOrPath + ".so";
-  std::vector<std::string> folders{programFolder()};
-  if (const char* searchPath = getenv("CADHOST_MODULE_PATH")) {
-    std::string list(searchPath);
-    size_t start = 0;
-    for (;;) {
-      size_t colon = list.find(':', start);
-      std::string folder = list.substr(start, colon == std::string::npos ? std::string::npos
-                                                                          : colon - start);
-      if (!folder.empty()) folders.push_back(folder);
-      if (colon == std::string::npos) break;
-      start = colon + 1;
-    }
-  }
+  std::vector<std::string> searched = moduleSearchPath();
+  std::string defaultFolder = defaultModuleFolder();
+  std::vector<std::string> folders = searched;
+  folders.push_back(defaultFolder);
   for (const std::string& folder : folders) {
     std::string candidate = folder + "/" + file;
     if (isFile(candidate)) {
@@ -95,7 +113,17 @@ bool findModuleFile(const std::string& nameOrPath, std::string* path, std::strin
       return true;
     }
   }
-  *reason = "no file " + file + " beside cadhost or in CADHOST_MODULE_PATH";
+  std::string places;
+  if (searched.empty()) {
+    places = defaultFolder + " (the default module folder; CADHOST_MODULE_PATH is not set)";
+  } else {
+    for (const std::string& folder : searched) places += folder + ", ";
+    places.resize(places.size() - 2);
+    places += " (CADHOST_MODULE_PATH) or " + defaultFolder + " (the default module folder)";
+  }
+  *reason = "no " + file + " in " + places;
+  if (isFile(file))
+    *reason += "; the current folder has one, which is loaded only by path: ./" + file;
   return false;
 }
 

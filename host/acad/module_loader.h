@@ -1,8 +1,9 @@
 // Loading modules: finding the file, mapping it, checking its exports and sending
 // the entry messages. Stand-in only.
 //
-// CADHOST_MODULE_PATH (colon-separated folders) is searched after the program's own
-// folder for a bare name. CADHOST_KEEP_MAPPED=1 keeps every module mapped after it
+// A bare name is looked up in CADHOST_MODULE_PATH (colon-separated folders), then in
+// the default module folder, modules/ beside the program's bin/ folder (in the build
+// folder and in an install alike); never in the current folder. CADHOST_KEEP_MAPPED=1 keeps every module mapped after it
 // is unloaded, as some platforms do, so that loading it again meets its old statics.
 #pragma once
 #include <string>
@@ -21,9 +22,15 @@ struct LoadedModule {
   EntryPoint entry = nullptr;
 };
 
-// The file of a module: a path as given, or a bare name (".so" added when missing)
-// beside the program, then in CADHOST_MODULE_PATH. False with the reason.
+// The file of a module: a path (anything with a '/') as given, or a bare name (".so"
+// added when missing) in CADHOST_MODULE_PATH, then in the default module folder. False
+// with the reason, which names every folder looked in and, when the current folder
+// has a file of that name, how to load it by path.
 bool findModuleFile(const std::string& nameOrPath, std::string* path, std::string* reason);
+// The default module folder: ../modules from the program's own folder.
+std::string defaultModuleFolder();
+// The folders of CADHOST_MODULE_PATH, in order, empty entries left out.
+std::vector<std::string> moduleSearchPath();
 // The name a module goes by: its file name without folder and ".so".
 std::string moduleName(const std::string& nameOrPath);
 
@@ -41,8 +48,8 @@ class ModuleLoader {
   // Sends message 2 and unmaps the module. Refused for a module that is not loaded
   // or did not call acrxUnlockApplication.
   bool unload(const std::string& nameOrPath, std::string* reason);
-  // The end of a run: message 2 to every module, the latest first. They stay
-  // mapped until unmapAll, so that the drawing can be closed in between.
+  // The end of a run: message 2 to every module, the latest first (cadhost closes
+  // its drawing before). They stay mapped until unmapAll.
   void retireAll();
   void unmapAll();
 

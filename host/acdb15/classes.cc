@@ -71,10 +71,12 @@ struct ClassTable {
   }
 };
 
-AcRxClass* classOf(ClassIndex i) {
+const ClassTable& classTable() {
   static ClassTable* table = new ClassTable;  // the descriptors live as long as the registry
-  return table->classes[i];
+  return *table;
 }
+
+AcRxClass* classOf(ClassIndex i) { return classTable().classes[i]; }
 
 // Registers every class at load, before any module asks for one.
 struct LoadRegistration {
@@ -117,3 +119,13 @@ HOST_DB_CLASS(AcDbRegion, kRegion)
 
 AcRxClass* AcDbDatabase::desc() { return classOf(kDatabase); }
 AcRxClass* AcDbDatabase::isA() const { return classOf(kDatabase); }
+
+namespace hostdb {
+
+bool isDrawingClass(const AcRxClass* cls) {
+  for (const AcRxClass* c : classTable().classes)
+    if (c == cls) return true;
+  return false;
+}
+
+}  // namespace hostdb

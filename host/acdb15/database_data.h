@@ -48,6 +48,10 @@ Acad::ErrorStatus enterDatabase(AcDbDatabase* db, AcDbObject* obj, AcDbObjectId 
 // Every database alive, for the class-deletion listener.
 const std::vector<AcDbDatabase*>& liveDatabases();
 
+// True for the drawing database's own classes (AcDbObject, AcDbLine, ...), false for
+// a module's class, also one derived from them.
+bool isDrawingClass(const AcRxClass* cls);
+
 // A database made while this is alive has no default contents (the reader adds them).
 struct BareDatabaseScope {
   BareDatabaseScope();

@@ -27,6 +27,7 @@ struct Tracking {
   std::vector<AcDbObject*> abandoned;  // reported leaks, kept reachable until exit
   std::vector<AcDbDatabase*> databases;
   bool freeNow = false;
+  bool leftToExit = false;  // a database was left to the process's end: so is the quarantine
   bool makingDead = false;
   // What the destructor learnt, for the operator delete that follows it.
   void* lastDestroyed = nullptr;
@@ -47,7 +48,9 @@ void emptyQuarantine() {
 
 // Frees the quarantine at exit so that no deleted object shows as a leak.
 struct QuarantineOwner {
-  ~QuarantineOwner() { emptyQuarantine(); }
+  ~QuarantineOwner() {
+    if (!tracking().leftToExit) emptyQuarantine();
+  }
 } gQuarantineOwner;
 
 }  // namespace
@@ -104,11 +107,12 @@ void releaseObject(void* p) {
   AcDbStub* stub = t.lastDestroyed == p ? t.lastStub : nullptr;
   t.lastDestroyed = nullptr;
   t.lastStub = nullptr;
-  bool again = t.quarantined.count(p) != 0;
-  if (t.freeNow && !again) {
+  // destroyNow deletes only live objects, whose memory is never in the quarantine.
+  if (t.freeNow) {
     std::free(p);
     return;
   }
+  bool again = t.quarantined.count(p) != 0;
   if (!again) {
     t.quarantine.push_back(p);
     t.quarantined.insert(p);
@@ -133,6 +137,12 @@ void databaseDestroyed(AcDbDatabase* db) {
   Tracking& t = tracking();
   t.databases.erase(std::remove(t.databases.begin(), t.databases.end(), db), t.databases.end());
   if (t.databases.empty()) emptyQuarantine();
+}
+
+void databaseLeftToExit(AcDbDatabase* db) {
+  Tracking& t = tracking();
+  t.leftToExit = true;
+  t.databases.erase(std::remove(t.databases.begin(), t.databases.end(), db), t.databases.end());
 }
 
 const std::vector<AcDbDatabase*>& liveDatabases() { return tracking().databases; }

@@ -20,11 +20,15 @@ void noteDestroyed(AcDbObject* o);
 // The storage of drawing objects (AcDbObject's operator new and delete).
 void* allocateObject(size_t size);
 void releaseObject(void* p);
-// Deletes an object that the host itself owns, giving its memory back at once.
+// Deletes a live object that the host itself owns (never one already deleted),
+// giving its memory back at once.
 void destroyNow(AcDbObject* o);
 
 // The quarantine is emptied when the last database goes.
 void databaseCreated(AcDbDatabase* db);
 void databaseDestroyed(AcDbDatabase* db);
+// A database left to the end of the process: no longer alive, never destroyed; the
+// quarantine is left as it is.
+void databaseLeftToExit(AcDbDatabase* db);
 
 }  // namespace hostdb

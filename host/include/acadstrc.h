@@ -2,7 +2,8 @@
 #pragma once
 
 namespace Acad {
-enum ErrorStatus {
+// Of a fixed type, so that any status a host or a fault gives is a valid value.
+enum ErrorStatus : int {
   eOk = 0,
   eNotImplementedYet = 1,
   eNotApplicable = 2,

@@ -2,7 +2,8 @@
 #pragma once
 
 namespace AcRx {
-enum AppMsgCode {
+// Of a fixed type: a host may send messages that a module does not know.
+enum AppMsgCode : int {
   kNullMsg = 0,
   kInitAppMsg = 1,
   kUnloadAppMsg = 2,

@@ -133,7 +133,9 @@ def main():
     cadhost = os.path.abspath(options.cadhost)
     work = tempfile.mkdtemp(prefix="cadhost_case_")
     places = {"MODULES": os.path.abspath(options.modules),
-              "BIN": os.path.dirname(cadhost), "TMP": work, "CASE": case}
+              "BIN": os.path.dirname(cadhost), "TMP": work, "CASE": case,
+              "DEFAULT_MODULES": os.path.join(os.path.dirname(os.path.dirname(
+                  os.path.realpath(cadhost))), "modules")}
     try:
         return run(case, cadhost, work, places, options.update)
     finally:

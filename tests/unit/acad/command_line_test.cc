@@ -1,6 +1,7 @@
 // cadhost's command line: what it takes and what it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "cadhost/command_line.h"
@@ -67,6 +68,38 @@ TEST(CommandLine, RefusesWhatItCannotRun) {
     EXPECT_FALSE(parse(c.args, &o, &error));
     EXPECT_EQ(error, c.error);
   }
+}
+
+TEST(CommandLine, TakesTheFlags) {
+  cadhost::Options o;
+  std::string error;
+  ASSERT_TRUE(parse({"--version", "--stop-at-violation", "--strict-file", "--fault-log", "f.txt",
+                     "--proxy-census=c.json", "-h", "--help-faults"},
+                    &o, &error))
+      << error;
+  EXPECT_TRUE(o.version && o.stopAtViolation && o.strictFile && o.help && o.helpFaults);
+  EXPECT_EQ(o.faultLog, "f.txt");
+  EXPECT_EQ(o.proxyCensus, "c.json");
+}
+
+// --help names every option the parser takes, and takes every option it names.
+TEST(CommandLine, HelpListsEveryOption) {
+  const std::string help = cadhost::helpText();
+  for (const std::string& option : cadhost::knownOptions()) {
+    SCOPED_TRACE(option);
+    EXPECT_TRUE(help.find(" " + option + " ") != std::string::npos ||
+                help.find(" " + option + ",") != std::string::npos);
+  }
+  std::vector<std::string> known = cadhost::knownOptions();
+  for (size_t at = help.find(" --"); at != std::string::npos; at = help.find(" --", at + 1)) {
+    size_t end = help.find_first_of(" ,=)\n", at + 1);
+    std::string option = help.substr(at + 1, end - at - 1);
+    SCOPED_TRACE(option);
+    EXPECT_NE(std::find(known.begin(), known.end(), option), known.end());
+  }
+  for (const char* part : {"Exit status:", "CADHOST_MODULE_PATH", "CADHOST_KEEP_MAPPED",
+                           "never in the current folder"})
+    EXPECT_NE(help.find(part), std::string::npos) << part;
 }
 
 }  // namespace

@@ -136,9 +136,9 @@ TEST_F(RuntimeDictionary, PutAndRemoveRenumber) {
 }
 
 TEST_F(RuntimeDictionary, ManyRemovalsKeepIndexAndIdsConsistent) {
+  int deaths = 0;  // outlives the values, which count into it as they go
   std::unique_ptr<AcRxDictionary> d(kernel()->newAcRxDictionary(false, false));
   std::vector<std::unique_ptr<Counted>> values;
-  int deaths = 0;
   for (int i = 0; i < 300; ++i) {
     values.emplace_back(new Counted(&deaths));
     d->atPut(("k" + std::to_string(i)).c_str(), values.back().get());

@@ -14,7 +14,7 @@
 
 namespace {
 
-const char kModulePath[] = HOST_BIN_DIR "/proxsweep.so";
+const char kModulePath[] = HOST_MODULE_DIR "/proxsweep.so";
 const char* const kCommandNames[] = {"CLEAN", "CLEANPROXIES", "CLEANNAME", "CLEANPROXIESNAME"};
 const char* const kClassNames[] = {"ApplicationData", "TzCleanedProxy"};
 

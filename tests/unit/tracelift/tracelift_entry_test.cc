@@ -12,7 +12,7 @@
 
 namespace {
 
-const char kModulePath[] = HOST_BIN_DIR "/tracelift.so";
+const char kModulePath[] = HOST_MODULE_DIR "/tracelift.so";
 const char kLoadMessage[] = "\nFramecast application loaded.\n";
 
 using moduletest::commandStack;

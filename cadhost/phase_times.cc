@@ -1,0 +1,74 @@
+#include "cadhost/phase_times.h"
+
+#include <dlfcn.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <time.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace cadhost {
+namespace {
+
+double seconds(clockid_t clock) {
+  timespec ts;
+  clock_gettime(clock, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+}  // namespace
+
+PhaseTimes::PhaseTimes() {
+  const char* file = std::getenv("CADHOST_PHASE_TIMES");
+  if (!file || !*file) return;
+  mFile = file;
+  mMallocCalls = reinterpret_cast<long long (*)()>(dlsym(RTLD_DEFAULT, "cadhost_malloc_calls"));
+  mStart = mLast = now();
+}
+
+PhaseTimes::Point PhaseTimes::now() const {
+  Point point;
+  point.wall = seconds(CLOCK_MONOTONIC);
+  point.cpu = seconds(CLOCK_PROCESS_CPUTIME_ID);
+  if (mMallocCalls) point.mallocs = mMallocCalls();
+  return point;
+}
+
+void PhaseTimes::mark(const char* phase) {
+  if (mFile.empty()) return;
+  Point point = now();
+  mPhases.push_back(Phase{phase, mLast, point});
+  mLast = now();  // the bookkeeping above is not the next phase's
+}
+
+void PhaseTimes::noteHeap(const char* label) {
+  if (mFile.empty()) return;
+  Point before = now();
+  struct mallinfo2 info = mallinfo2();
+  mHeaps.emplace_back(label, static_cast<long long>(info.uordblks + info.hblkhd));
+  // The count walks the allocator's lists: its time is no phase's.
+  Point after = now();
+  mLast.wall += after.wall - before.wall;
+  mLast.cpu += after.cpu - before.cpu;
+}
+
+PhaseTimes::~PhaseTimes() {
+  if (mFile.empty()) return;
+  Point end = now();
+  mPhases.push_back(Phase{"whole", mStart, end});
+  std::FILE* out = std::fopen(mFile.c_str(), "w");
+  if (!out) return;
+  // One line a figure: "phase NAME WALL CPU MALLOCS", "heap LABEL BYTES", "peak_kb KB".
+  for (const Phase& phase : mPhases)
+    std::fprintf(out, "phase %s %.6f %.6f %lld\n", phase.name.c_str(),
+                 phase.end.wall - phase.begin.wall, phase.end.cpu - phase.begin.cpu,
+                 phase.end.mallocs < 0 ? -1 : phase.end.mallocs - phase.begin.mallocs);
+  for (const auto& heap : mHeaps) std::fprintf(out, "heap %s %lld\n", heap.first.c_str(), heap.second);
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  std::fprintf(out, "peak_kb %ld\n", usage.ru_maxrss);
+  std::fclose(out);
+}
+
+}  // namespace cadhost

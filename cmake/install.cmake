@@ -1,0 +1,47 @@
+# What `cmake --install BUILD --prefix P` puts where:
+#   P/bin/cadhost, P/bin/cadhost-test   the host program and the transcript runner
+#   P/lib/                              the host libraries, libmcadapi.so, libhostsdk.a
+#   P/modules/                          proxsweep.so, tracelift.so (cadhost's default
+#                                       module folder, ../modules from P/bin)
+#   P/include/cadhost/                  the host interface headers and mcadapi.h
+#   P/lib/cmake/cadhost/                find_package(cadhost CONFIG)
+#   P/lib/pkgconfig/cadhost-module.pc   pkg-config --cflags --libs cadhost-module
+#   P/share/cadhost/                    the export list and run_case.py
+include(CMakePackageConfigHelpers)
+
+set(HOST_HOST_LIBRARIES acrx15 acutil15 acge15 acdb15 acbr15 acad)
+install(TARGETS cadhost RUNTIME DESTINATION bin)
+install(TARGETS ${HOST_HOST_LIBRARIES} mcadapi LIBRARY DESTINATION lib)
+install(TARGETS hostsdk ARCHIVE DESTINATION lib)
+install(TARGETS proxsweep tracelift LIBRARY DESTINATION modules)
+install(DIRECTORY ${HOST_INCLUDE_DIR}/ DESTINATION include/cadhost FILES_MATCHING PATTERN "*.h")
+install(FILES ${PROJECT_SOURCE_DIR}/mcadapi/mcadapi.h DESTINATION include/cadhost)
+install(FILES ${PROJECT_SOURCE_DIR}/host/sdk/module.map DESTINATION share/cadhost)
+
+# The transcript runner, as a command beside cadhost.
+install(FILES ${PROJECT_SOURCE_DIR}/tests/transcripts/run_case.py DESTINATION share/cadhost)
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/tests/transcripts/cadhost_test.py DESTINATION bin
+        RENAME cadhost-test)
+
+# The CMake package. The configuration finds the prefix from its own place, so an
+# install may be moved as a whole.
+set(HOST_PACKAGE_DIR lib/cmake/cadhost)
+string(REPLACE ";" " " HOST_PACKAGE_COMPILE_FLAGS "${HOST_SANITIZE_COMPILE_FLAGS}")
+string(REPLACE ";" " " HOST_PACKAGE_LINK_FLAGS "${HOST_SANITIZE_LINK_FLAGS}")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/cadhostConfig.cmake.in
+               ${PROJECT_BINARY_DIR}/package/cadhostConfig.cmake @ONLY)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/package/cadhostConfigVersion.cmake
+                                 VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/package/cadhostConfig.cmake
+              ${PROJECT_BINARY_DIR}/package/cadhostConfigVersion.cmake
+              ${PROJECT_SOURCE_DIR}/cmake/cadhost_add_module.cmake
+        DESTINATION ${HOST_PACKAGE_DIR})
+
+# The pkg-config file: its --cflags and --libs are a module's whole build line.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/cadhost-module.pc.in
+               ${PROJECT_BINARY_DIR}/package/cadhost-module.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/package/cadhost-module.pc DESTINATION lib/pkgconfig)
+
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md
+              ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+        DESTINATION share/doc/cadhost)

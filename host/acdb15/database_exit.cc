@@ -1,0 +1,47 @@
+#include "acdb15/database_exit.h"
+
+#include <deque>
+
+#include "acdb15/database_data.h"
+#include "acdb15/object_state.h"
+#include "acdb15/object_tracking.h"
+#include "dbapserv.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define HOST_DESTROY_AT_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define HOST_DESTROY_AT_EXIT 1
+#endif
+#endif
+
+namespace hostdb {
+
+void closeDatabaseAtExit(AcDbDatabase* db) {
+  if (!db) return;
+#ifdef HOST_DESTROY_AT_EXIT
+  delete db;
+#else
+  if (s_pServices && s_pServices->workingDatabase() == db) s_pServices->setWorkingDatabase(nullptr);
+  // Each object is read once, in the order of the stubs: ask for the objects a few
+  // stubs ahead, so that their memory comes in while this one is looked at.
+  constexpr size_t kAhead = 8;
+  std::deque<AcDbStub>& stubs = db->data()->stubs;
+  auto ahead = stubs.begin();
+  for (size_t i = 0; i < kAhead && ahead != stubs.end(); ++i) ++ahead;
+  for (AcDbStub& s : stubs) {
+    if (ahead != stubs.end()) {
+      if (ahead->object) __builtin_prefetch(ahead->object);
+      ++ahead;
+    }
+    AcDbObject* o = s.object;
+    if (!o || isDead(o) || isDrawingClass(o->isA())) continue;
+    s.object = nullptr;
+    AcDbObjectState::stub(o) = nullptr;
+    destroyNow(o);
+  }
+  databaseLeftToExit(db);
+#endif
+}
+
+}  // namespace hostdb

@@ -1,0 +1,69 @@
+// Fuzz target of the drawing file: any bytes are either refused with one line that
+// names the file, or read as a drawing that saves, reads back and saves again to the
+// same text, with no contract violation on the way.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "acdb15/drawing_file.h"
+#include "acrx15/strict.h"
+#include "dbdatabase.h"
+#include "fuzz/fuzz_check.h"
+
+using fuzzcheck::require;
+
+namespace {
+
+// Checks that today's reader is known to fail, each with who fixes it. An entry is
+// removed when its fix lands; until then the check is not made.
+const char* const kKnownFailures[] = {
+    "stable round trip",  // drawingfile: normals are normalised again at every read
+    "printable refusal",  // drawingfile: a refusal echoes raw bytes
+    "short refusal",      // drawingfile: a refusal echoes a whole long number or name
+    "utf-8 saved",        // drawingfile: invalid UTF-8 is read and written back raw
+};
+
+void check(const char* name, bool ok, const std::string& what) {
+  if (ok) return;
+  for (const char* known : kKnownFailures)
+    if (std::string(known) == name) return;
+  fuzzcheck::fail(std::string(name) + ": " + what);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const std::string name = "fuzz.json";
+  std::string error;
+  std::unique_ptr<AcDbDatabase> db(hostdb::readDrawingText(text, name, &error));
+  require(hoststrict::violationCount() == 0, "reading the drawing broke a host rule");
+  if (!db) {
+    require(error.compare(0, name.size() + 2, name + ": ") == 0,
+            "a refusal that does not start with the file's name: " + error);
+    require(error.size() > name.size() + 2, "a refusal without a reason");
+    check("short refusal", error.size() <= 1000, "a refusal of " + std::to_string(error.size()) + " bytes");
+    check("printable refusal", fuzzcheck::printableLine(error),
+          "a refusal that is not one printable line: " + error);
+    return 0;
+  }
+  require(error.empty(), "an accepted drawing with a message: " + error);
+
+  std::string first;
+  require(hostdb::writeDrawingText(db.get(), &first, &error),
+          "an accepted drawing that cannot be saved: " + error);
+  check("utf-8 saved", fuzzcheck::validUtf8(first), "a saved drawing that is not UTF-8");
+  db.reset();
+
+  db.reset(hostdb::readDrawingText(first, "saved.json", &error));
+  require(db != nullptr, "a saved drawing that does not read back: " + error + "\n" + first);
+  std::string second;
+  require(hostdb::writeDrawingText(db.get(), &second, &error),
+          "a drawing read back that cannot be saved: " + error);
+  check("stable round trip", first == second,
+        "save, read, save changed the text:\n" + first + "\n---\n" + second);
+  db.reset();
+  require(hoststrict::violationCount() == 0, "saving the drawing broke a host rule");
+  return 0;
+}

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# kit_test.sh install|subproject BUILD SOURCE CXX CMAKE PKG_CONFIG
+#   install:    installs BUILD into a fresh prefix and builds examples/module against
+#               it twice, with its CMake project and with the pkg-config line; each
+#               build is loaded by path into the installed cadhost and its case run
+#               with the installed cadhost-test. Installed modules load by bare name.
+#   subproject: builds examples/module in a project that adds SOURCE as a
+#               sub-project, and runs its case.
+set -euo pipefail
+what=$1 build=$2 source=$3 cxx=$4 cmake=$5 pkg_config=$6
+work=$(mktemp -d /tmp/kit_test_XXXXXX)
+trap 'rm -rf "$work"' EXIT
+gen=()
+command -v ninja >/dev/null && gen=(-G Ninja)
+example=$source/examples/module
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A module exports the entry point and the two support exports, nothing else.
+check_exports() {
+  local exports
+  exports=$(nm -D --defined-only "$1" | awk '{print $3}' | sort | tr '\n' ' ')
+  [ "$exports" = "_SetacrxPtp acrxEntryPoint acrxGetApiVersion " ] ||
+    fail "$1 exports: $exports"
+}
+
+# Runs a command quietly; on failure shows its output.
+quiet() {
+  local log=$work/last.log
+  "$@" >"$log" 2>&1 || { cat "$log"; fail "$*"; }
+}
+
+if [ "$what" = install ]; then
+  prefix=$work/prefix
+  quiet "$cmake" --install "$build" --prefix "$prefix"
+  for f in bin/cadhost bin/cadhost-test lib/libacrx15.so lib/libacutil15.so lib/libacge15.so \
+           lib/libacdb15.so lib/libacbr15.so lib/libacad.so lib/libmcadapi.so lib/libhostsdk.a \
+           modules/proxsweep.so modules/tracelift.so include/cadhost/rxregsvc.h \
+           include/cadhost/mcadapi.h lib/cmake/cadhost/cadhostConfig.cmake \
+           lib/pkgconfig/cadhost-module.pc share/cadhost/run_case.py; do
+    [ -e "$prefix/$f" ] || fail "the install lacks $f"
+  done
+  version=$("$prefix/bin/cadhost" --version)
+  grep -q "^project(cadhost VERSION ${version#cadhost } " "$source/CMakeLists.txt" ||
+    fail "--version says \"$version\", not the project's version"
+
+  # The installed modules, by bare name from an unrelated folder: tracelift finds
+  # libmcadapi.so from its own place, ../lib.
+  mkdir -p "$work/elsewhere"
+  out=$(cd "$work/elsewhere" && printf 'TRACELIFT\n^C\n' |
+        env -u CADHOST_MODULE_PATH "$prefix/bin/cadhost" --load proxsweep --load tracelift 2>&1) ||
+    fail "installed modules by name: $out"
+  case $out in *"Copy wireframe from"*) ;; *) fail "TRACELIFT did not run: $out" ;; esac
+
+  # The example's own CMake project against the install; its ctest runs the case
+  # through cadhost-test with the module loaded by path from the build folder.
+  quiet "$cmake" -S "$example" -B "$work/example" "${gen[@]}" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_CXX_COMPILER="$cxx"
+  quiet "$cmake" --build "$work/example"
+  check_exports "$work/example/countlayers.so"
+  quiet ctest --test-dir "$work/example" --output-on-failure
+
+  # The pkg-config line is the whole build.
+  mkdir -p "$work/pc"
+  flags=$(PKG_CONFIG_PATH=$prefix/lib/pkgconfig "$pkg_config" --cflags --libs cadhost-module)
+  # shellcheck disable=SC2086
+  quiet "$cxx" -shared -fPIC "$example/countlayers.cc" $flags -o "$work/pc/countlayers.so"
+  check_exports "$work/pc/countlayers.so"
+  quiet "$prefix/bin/cadhost-test" --modules "$work/pc" "$example/tests"
+  # A case that fails is reported as failed.
+  cp -r "$example/tests/count_and_lock" "$work/broken"
+  echo "a line the transcript lacks" >>"$work/broken/expected.out"
+  if "$prefix/bin/cadhost-test" --modules "$work/pc" "$work/broken" >"$work/broken.log" 2>&1; then
+    fail "cadhost-test passed a case whose transcript differs"
+  fi
+  grep -q "^FAIL broken" "$work/broken.log" || fail "no FAIL line: $(cat "$work/broken.log")"
+elif [ "$what" = subproject ]; then
+  quiet "$cmake" -S "$source/tests/kit/subproject" -B "$work/parent" "${gen[@]}" \
+    -DCADHOST_TREE="$source" -DCMAKE_CXX_COMPILER="$cxx"
+  quiet "$cmake" --build "$work/parent" --target cadhost countlayers
+  check_exports "$work/parent/countlayers.so"
+  quiet /usr/bin/python3 "$source/tests/transcripts/cadhost_test.py" \
+    --cadhost "$work/parent/cadhost/bin/cadhost" --modules "$work/parent" "$example/tests"
+else
+  fail "unknown check $what"
+fi
+echo "ok: $what"

@@ -1,0 +1,95 @@
+#!/usr/bin/python3
+"""cadhost-test: runs transcript cases through cadhost, the way this project tests its
+own modules, and says which passed.
+
+    cadhost-test [--cadhost PROGRAM] [--modules DIR] [--update] CASE_FOLDER...
+
+A CASE_FOLDER holds args, drawing.json, script.txt and the expected files (see the
+transcript README); a folder that is no case itself runs every case directly in it.
+--modules is the folder of the modules under test: it goes on CADHOST_MODULE_PATH,
+and a case's args may load a module from it by path as @MODULES@/NAME.so.
+Exit status: 0 when every case passed, 1 when one failed, 2 for a bad command line.
+"""
+import argparse
+import os
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.realpath(__file__))
+
+
+def find_runner():
+    # Installed: P/bin/cadhost-test and P/share/cadhost/run_case.py; in the source
+    # tree the runner is beside this file.
+    for candidate in (os.path.join(HERE, "..", "share", "cadhost", "run_case.py"),
+                      os.path.join(HERE, "run_case.py")):
+        if os.path.isfile(candidate):
+            return os.path.normpath(candidate)
+    return None
+
+
+def is_case(folder):
+    return any(os.path.isfile(os.path.join(folder, name))
+               for name in ("expected.out", "expected.outlines"))
+
+
+def cases_of(folder):
+    if is_case(folder):
+        return [folder]
+    return sorted(os.path.join(folder, name) for name in os.listdir(folder)
+                  if os.path.isdir(os.path.join(folder, name))
+                  and is_case(os.path.join(folder, name)))
+
+
+def main():
+    parser = argparse.ArgumentParser(
+        prog="cadhost-test", description=__doc__.splitlines()[0].split(": ", 1)[1])
+    parser.add_argument("--cadhost", default=os.path.join(HERE, "cadhost"),
+                        help="the cadhost program (default: the one beside this command)")
+    parser.add_argument("--modules",
+                        help="the folder of the modules under test (default: cadhost's "
+                             "default module folder)")
+    parser.add_argument("--update", action="store_true",
+                        help="write what cadhost gave as each case's expected files")
+    parser.add_argument("cases", nargs="+", metavar="CASE_FOLDER")
+    options = parser.parse_args()
+
+    runner = find_runner()
+    if runner is None:
+        parser.error("run_case.py is not beside this command nor in ../share/cadhost")
+    if not os.access(options.cadhost, os.X_OK):
+        parser.error("no cadhost program at %s (give --cadhost)" % options.cadhost)
+    modules = options.modules or os.path.join(os.path.dirname(
+        os.path.realpath(options.cadhost)), "..", "modules")
+    cases = []
+    for folder in options.cases:
+        if not os.path.isdir(folder):
+            parser.error("no folder %s" % folder)
+        found = cases_of(folder)
+        if not found:
+            parser.error("%s holds no case (no expected.out or expected.outlines)" % folder)
+        cases += found
+
+    failed = []
+    for case in cases:
+        command = [sys.executable, runner, "--cadhost", options.cadhost,
+                   "--modules", modules, "--case", case]
+        if options.update:
+            command.append("--update")
+        done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        name = os.path.basename(os.path.normpath(case))
+        if done.returncode == 0 and options.update:
+            sys.stdout.write(done.stdout.decode("utf-8", "replace"))
+        elif done.returncode == 0:
+            print("pass %s" % name)
+        else:
+            failed.append(name)
+            print("FAIL %s" % name)
+            sys.stdout.write(done.stdout.decode("utf-8", "replace"))
+        sys.stdout.flush()
+    print("%d of %d cases passed" % (len(cases) - len(failed), len(cases)))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
