@@ -36,18 +36,27 @@ INSTANTIATE_TEST_SUITE_P(
     Words, CompletionTable,
     ::testing::Values(
         CompletionCase{"one match, in its spelling", "se", kKeywords, "Select", {"Select"}},
-        CompletionCase{"matches agree beyond the word", "as", kKeywords, "Ass",
-                       {"Assembly", "Assign"}},
-        CompletionCase{"matches agree no further: the word as typed", "ass", kKeywords, "ass",
+        CompletionCase{
+            "matches agree beyond the word", "as", kKeywords, "Ass", {"Assembly", "Assign"}},
+        CompletionCase{"matches agree no further: the word as typed",
+                       "ass",
+                       kKeywords,
+                       "ass",
                        {"Assembly", "Assign"}},
         CompletionCase{"no match", "q", kKeywords, "q", {}},
         CompletionCase{"an empty word: every candidate", "", {"b", "A"}, "", {"A", "b"}},
-        CompletionCase{"a whole name that begins others", "clean", kCommands, "clean",
+        CompletionCase{"a whole name that begins others",
+                       "clean",
+                       kCommands,
+                       "clean",
                        {"CLEAN", "CLEANNAME", "CLEANPROXIES"}},
-        CompletionCase{"sorted ignoring case, each name once", "t",
-                       {"tracelift", "TRACELIFT", "Tm"}, "t", {"Tm", "tracelift"}},
-        CompletionCase{"case of the typed word ignored", "TRA", kCommands, "TRACELIFT",
-                       {"TRACELIFT"}}));
+        CompletionCase{"sorted ignoring case, each name once",
+                       "t",
+                       {"tracelift", "TRACELIFT", "Tm"},
+                       "t",
+                       {"Tm", "tracelift"}},
+        CompletionCase{
+            "case of the typed word ignored", "TRA", kCommands, "TRACELIFT", {"TRACELIFT"}}));
 
 void command() {}
 
