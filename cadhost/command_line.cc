@@ -81,7 +81,7 @@ std::string helpText() {
          "  --version            print the version, and end\n"
          "\n"
          "Built-in commands: LOAD name-or-path, UNLOAD name, PICKFIRST handle...,\n"
-         "SAVE [FILE] (to --save's file when no FILE is given).\n"
+         "SAVE [FILE] (to the --save file when no FILE is given).\n"
          "\n"
          "Exit status:\n"
          "  0  all went well\n"
