@@ -17,7 +17,7 @@ gen=()
 [ -f "$dir/CMakeCache.txt" ] || { command -v ninja >/dev/null && gen=(-G Ninja); }
 echo "building in $dir"
 if ! { cmake -S "$root" -B "$dir" "${gen[@]}" "${options[@]}" &&
-       cmake --build "$dir" -j "$(nproc)" "${target_args[@]}"; } \
+       cmake --build "$dir" -j "${JOBS:-$(nproc)}" "${target_args[@]}"; } \
     > "$dir/build.log" 2>&1; then
   tail -n 60 "$dir/build.log"
   echo "build failed: see $dir/build.log" >&2

@@ -83,7 +83,11 @@ HostSession::~HostSession() {
   if (mOwnServices && s_pServices == mOwnServices.get()) s_pServices = nullptr;
 }
 
-void HostSession::setDatabase(AcDbDatabase* db) { s_pServices->setWorkingDatabase(db); }
+void HostSession::setDatabase(AcDbDatabase* db) {
+  // The pick-first selection holds ids of the drawing it was made in.
+  if (db != database()) clearPickFirst();
+  s_pServices->setWorkingDatabase(db);
+}
 
 AcDbDatabase* HostSession::database() const { return s_pServices->workingDatabase(); }
 

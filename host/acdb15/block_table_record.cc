@@ -11,7 +11,7 @@
 #include "acrx15/strict.h"
 
 AcDbObjectState::BlockEntities& AcDbObjectState::entities(const AcDbBlockTableRecord* b) {
-  return *b->mEntities;
+  return const_cast<AcDbBlockTableRecord*>(b)->mEntities;
 }
 
 namespace hostdb {
@@ -20,15 +20,18 @@ Acad::ErrorStatus insertEntity(AcDbBlockTableRecord* block, AcDbEntity* entity, 
                                AcDbObjectId* id) {
   Acad::ErrorStatus es = enterDatabase(block->database(), entity, block->objectId(), handle);
   if (es != Acad::eOk) return es;
-  AcDbObjectState::entities(block).ids.push_back(entity->objectId());
+  std::vector<AcDbObjectId>& ids = AcDbObjectState::entities(block).ids;
+  // Most blocks a command makes hold one or two entities: one allocation for both.
+  if (ids.capacity() == 0) ids.reserve(2);
+  ids.push_back(entity->objectId());
   if (id) *id = entity->objectId();
   return Acad::eOk;
 }
 
 }  // namespace hostdb
 
-AcDbBlockTableRecord::AcDbBlockTableRecord() : mEntities(new EntityList) {}
-AcDbBlockTableRecord::~AcDbBlockTableRecord() { delete mEntities; }
+AcDbBlockTableRecord::AcDbBlockTableRecord() = default;
+AcDbBlockTableRecord::~AcDbBlockTableRecord() = default;
 
 Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& entityId,
                                                          AcDbEntity* entity) {

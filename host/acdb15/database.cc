@@ -93,9 +93,8 @@ AcDbObjectId AcDbDatabase::namedObjectsDictionaryId() const { return mData->name
 Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfNotFound,
                                                 const AcDbHandle& handle) {
   if (handle.isNull()) return Acad::eInvalidInput;
-  auto it = mData->byHandle.find(handle.value());
-  if (it != mData->byHandle.end()) {
-    id = AcDbObjectId(it->second);
+  if (AcDbStub* known = mData->byHandle.find(handle.value())) {
+    id = AcDbObjectId(known);
     return Acad::eOk;
   }
   if (!createIfNotFound) return Acad::eUnknownHandle;

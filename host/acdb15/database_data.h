@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "acdb15/handle_index.h"
 #include "acdb15/object_state.h"
 #include "acdb15/sysvars.h"
 #include "dbdatabase.h"
@@ -15,7 +16,7 @@
 
 struct AcDbDatabaseData {
   std::deque<AcDbStub> stubs;  // stable addresses; amortised growth
-  std::unordered_map<uint64_t, AcDbStub*> byHandle;
+  hostdb::HandleIndex byHandle;
   uint64_t highestHandle = 0;
   // While a drawing is read, objects without a handle in the file wait here for
   // one above the highest of the file, in the order they were made.
@@ -23,6 +24,8 @@ struct AcDbDatabaseData {
   std::vector<AcDbStub*> pendingHandles;
 
   AcDbObjectId blockTable, layerTable, linetypeTable, namedObjects;
+  // Layer "0" and linetype "ByLayer" as last found (see defaultLayer).
+  AcDbObjectId defaultLayer, defaultLinetype;
 
   bool tilemode = true;
   std::vector<std::string> sysvarOrder;  // upper-case names, in the order first set
@@ -44,6 +47,12 @@ void finishLoading(AcDbDatabase* db);
 // An entity without layer or linetype gets "0" and "ByLayer".
 Acad::ErrorStatus enterDatabase(AcDbDatabase* db, AcDbObject* obj, AcDbObjectId owner,
                                 uint64_t handle = 0);
+
+// The layer "0" and the linetype "ByLayer" that an entity entering the drawing
+// without them takes; the null id when there is none. Kept from one call to the
+// next, and looked up again when the kept record was erased, deleted or renamed.
+AcDbObjectId defaultLayer(AcDbDatabase* db);
+AcDbObjectId defaultLinetype(AcDbDatabase* db);
 
 // Every database alive, for the class-deletion listener.
 const std::vector<AcDbDatabase*>& liveDatabases();

@@ -154,11 +154,10 @@ Acad::ErrorStatus AcDbObject::handOverTo(AcDbObject* newObject, bool keepXData, 
   AcDbObjectState::readers(newObject) = 0;
   AcDbObjectState::set(newObject, hostdb::kOpenForWrite, true);
   if (AcDbEntity* e = AcDbEntity::cast(newObject)) {
-    AcDbDatabaseData* d = stub->database->data();
     if (AcDbObjectState::layer(e).isNull())
-      AcDbObjectState::layer(e) = hostdb::findRecord(d->layerTable, "0", false);
+      AcDbObjectState::layer(e) = hostdb::defaultLayer(stub->database);
     if (AcDbObjectState::linetype(e).isNull())
-      AcDbObjectState::linetype(e) = hostdb::findRecord(d->linetypeTable, "ByLayer", false);
+      AcDbObjectState::linetype(e) = hostdb::defaultLinetype(stub->database);
   }
   hostdb::noteInDatabase(newObject);
   hostdb::noteOpened(newObject);

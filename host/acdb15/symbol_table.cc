@@ -1,5 +1,6 @@
 // Symbol tables: records in order, names ignoring case, anonymous numbering.
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,23 +19,46 @@ AcDbObjectState::TableRecords& AcDbObjectState::records(const AcDbSymbolTable* t
 
 namespace hostdb {
 
+namespace {
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// True when name, in upper case, is key.
+bool isKeyOf(const std::string& key, const char* name) {
+  size_t i = 0;
+  for (; i < key.size(); ++i)
+    if (name[i] == '\0' || upper(name[i]) != key[i]) return false;
+  return name[i] == '\0';
+}
+
+}  // namespace
+
 std::string nameKey(const char* name) {
   std::string key = name ? name : "";
-  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : key) c = upper(c);
   return key;
 }
 
 AcDbObjectId findRecord(AcDbObjectId tableId, const char* name, bool includeErased) {
   const AcDbSymbolTable* table = AcDbSymbolTable::cast(objectOf(tableId));
   if (!table || !name) return AcDbObjectId::kNull;
-  const AcDbObjectState::TableRecords& r = AcDbObjectState::records(table);
-  auto it = r.byName.find(nameKey(name));
-  if (it == r.byName.end()) return AcDbObjectId::kNull;
+  AcDbObjectState::TableRecords& r = AcDbObjectState::records(table);
+  AcDbObjectId found;
+  if (!r.lastFound.isNull() && isKeyOf(r.lastKey, name)) {
+    found = r.lastFound;
+  } else {
+    std::string key = nameKey(name);
+    auto it = r.byName.find(key);
+    if (it == r.byName.end()) return AcDbObjectId::kNull;
+    found = it->second;
+    r.lastKey.swap(key);
+    r.lastFound = found;
+  }
   if (!includeErased) {
-    AcDbObject* o = objectOf(it->second);
+    AcDbObject* o = objectOf(found);
     if (!o || isErasedFlag(o)) return AcDbObjectId::kNull;
   }
-  return it->second;
+  return found;
 }
 
 namespace {
@@ -66,6 +90,7 @@ void index(AcDbObjectState::TableRecords& r, const std::string& key, AcDbObjectI
   if (position < r.order.size()) r.order.insert(r.order.begin() + static_cast<long>(position), id);
   else r.order.push_back(id);
   r.byName[key] = id;
+  r.lastFound = AcDbObjectId::kNull;
   noteAnonymous(r, key);
 }
 
@@ -95,6 +120,7 @@ Acad::ErrorStatus renameRecord(AcDbSymbolTableRecord* record, const char* oldNam
   auto it = r.byName.find(oldKey);
   if (it != r.byName.end() && it->second == record->objectId()) r.byName.erase(it);
   r.byName[newKey] = record->objectId();
+  r.lastFound = AcDbObjectId::kNull;
   noteAnonymous(r, newKey);
   return Acad::eOk;
 }
@@ -182,19 +208,25 @@ bool AcDbSymbolTable::has(AcDbObjectId id) const {
 
 Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRecord* record) {
   Acad::ErrorStatus es;
-  std::string name = record ? AcDbObjectState::name(record) : "";
-  if (hostdb::statusFault("add", {name}, &es)) return es;
+  const char* name = record ? AcDbObjectState::name(record) : "";
+  if (HOST_FAULT_ARMED("add") && hostdb::statusFault("add", {std::string(name)}, &es)) return es;
   if (!record) return Acad::eNullObjectPointer;
   if (!record->isNewObject()) return Acad::eAlreadyInDb;
   if (!database()) return Acad::eNoDatabase;
-  if (name.empty()) return Acad::eInvalidInput;
+  if (!*name) return Acad::eInvalidInput;
   hostdb::checkWrite(this, "add");
-  std::string key = hostdb::nameKey(name.c_str());
-  int letter = key.size() == 2 ? hostdb::anonymousLetter(key) : -1;
+  int letter = -1;
+  if (name[0] == '*' && name[1] && !name[2]) {
+    int upper = std::toupper(static_cast<unsigned char>(name[1]));
+    if (upper >= 'A' && upper <= 'Z') letter = upper - 'A';
+  }
   if (letter >= 0) {
     // An anonymous name: the next number of its letter in the drawing.
-    std::string numbered = name + std::to_string(mRecords->anonymousMax[letter] + 1);
-    record->setName(numbered.c_str());
+    char numbered[16] = {name[0], name[1]};
+    char* end = std::to_chars(numbered + 2, numbered + sizeof numbered - 1,
+                              mRecords->anonymousMax[letter] + 1).ptr;
+    *end = '\0';
+    record->setName(numbered);
   }
   es = hostdb::insertRecord(this, record, 0, hostdb::kAtEnd, &recordId);
   if (es != Acad::eOk) return es;

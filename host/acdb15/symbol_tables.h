@@ -12,10 +12,11 @@ struct AcDbSymbolTable::Records {
   std::vector<AcDbObjectId> order;
   std::unordered_map<std::string, AcDbObjectId> byName;  // upper-case name -> latest record
   int anonymousMax[26] = {};  // "*B7" makes the maximum of B at least 7
-};
-
-struct AcDbBlockTableRecord::EntityList {
-  std::vector<AcDbObjectId> ids;
+  // The last name looked up and what the index gave for it, so that a command that
+  // asks for the same record again and again ("*Model_Space" for every wire) does
+  // no hashing; forgotten whenever the index changes.
+  std::string lastKey;
+  AcDbObjectId lastFound;
 };
 
 namespace hostdb {

@@ -1,5 +1,7 @@
 // Symbol tables and their records: blocks, layers and linetypes. Names ignore case.
 #pragma once
+#include <vector>
+
 #include "dbmain.h"
 
 class AcDbSymbolTable;
@@ -131,8 +133,10 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
  private:
   friend class AcDbBlockTableRecordIterator;
   friend struct AcDbObjectState;
-  struct EntityList;  // the block's entity ids, in order
-  EntityList* mEntities = nullptr;
+  struct EntityList {  // the block's entity ids, in order; held in the block itself
+    std::vector<AcDbObjectId> ids;
+  };
+  EntityList mEntities;
   AcGePoint3d mOrigin;
 };
 

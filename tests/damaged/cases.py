@@ -174,6 +174,10 @@ CASES = [
     ("handle_of_seventeen_digits", changed(set_in(["blocks", 0, "entities", 1, "handle"], "10000000000000000")), "refuse"),
     ("handle_zero", changed(set_in(["blocks", 0, "entities", 1, "handle"], "0")), "either"),
     ("handle_highest", changed(set_in(["blocks", 0, "entities", 1, "handle"], "FFFFFFFFFFFFFFFF")), "either"),
+    # The handle counter after the highest must not give out a handle in use.
+    ("handle_highest_and_low_handles_used", changed(lambda d: (
+        set_in(["blocks", 0, "entities", 1, "handle"], "FFFFFFFFFFFFFFFF")(d),
+        [set_in(["blocks", 0, "entities", 3, "handle"], "5")(d)])), "either"),
     ("handle_next_to_highest", changed(set_in(["blocks", 0, "entities", 1, "handle"], "FFFFFFFFFFFFFFFE")), "either"),
     # Handles and names of missing or wrong-kind objects.
     ("reference_to_missing_block", changed(set_in(["blocks", 0, "entities", 2, "block"], "NOPE")), "refuse"),

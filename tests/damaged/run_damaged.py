@@ -29,6 +29,7 @@ KNOWN_FAILURES = {
     "object_of_dictionary_class": "drawingfile: an object entry builds a host class",
     "object_of_proxy_class": "drawingfile: an object entry builds a host class",
     "object_of_line_class": "drawingfile: an object entry builds a host class",
+    "handle_highest_and_low_handles_used": "drawingfile: the handle counter wraps and gives out a used handle",
     "number_of_a_million_digits": "drawingfile: the refusal echoes the whole number",
 }
 

@@ -3,9 +3,11 @@
 // same text, with no contract violation on the way.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "acad/host_session.h"
 #include "acdb15/drawing_file.h"
 #include "acrx15/strict.h"
 #include "dbdatabase.h"
@@ -24,6 +26,18 @@ const char* const kKnownFailures[] = {
     "utf-8 saved",        // drawingfile: invalid UTF-8 is read and written back raw
 };
 
+// proxsweep loaded, so that "object" entries of its classes are built and filed by
+// the module itself.
+struct Fixture {
+  Fixture() {
+    setenv("CADHOST_KEEP_MAPPED", "1", 1);  // the fuzzer keeps pointers into every library
+    std::string reason;
+    require(session.modules().load(HOST_MODULE_DIR "/proxsweep.so", &reason),
+            "cannot load proxsweep: " + reason);
+  }
+  hostacad::HostSession session;
+};
+
 void check(const char* name, bool ok, const std::string& what) {
   if (ok) return;
   for (const char* known : kKnownFailures)
@@ -34,6 +48,8 @@ void check(const char* name, bool ok, const std::string& what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Fixture* fixture = new Fixture;  // kept to the end of the run
+  (void)fixture;
   const std::string text(reinterpret_cast<const char*>(data), size);
   const std::string name = "fuzz.json";
   std::string error;
@@ -43,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(error.compare(0, name.size() + 2, name + ": ") == 0,
             "a refusal that does not start with the file's name: " + error);
     require(error.size() > name.size() + 2, "a refusal without a reason");
-    check("short refusal", error.size() <= 1000, "a refusal of " + std::to_string(error.size()) + " bytes");
+    check("short refusal", error.size() <= 1000,
+          "a refusal of " + std::to_string(error.size()) + " bytes");
     check("printable refusal", fuzzcheck::printableLine(error),
           "a refusal that is not one printable line: " + error);
     return 0;

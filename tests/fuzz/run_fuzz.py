@@ -47,11 +47,14 @@ def main():
         if os.path.exists(dictionary):
             command.append("-dict=" + dictionary)
         command += args.extra + [grown, seeds]
+        # libFuzzer's -jobs write fuzz-N.log into the current folder: one for each target.
+        folder = os.path.join(args.work, "run", target)
+        os.makedirs(folder, exist_ok=True)
         log_path = os.path.join(args.work, target + ".log")
         log = open(log_path, "w")
         started = set(os.listdir(artifacts))
         runs[target] = (subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT, env=env,
-                                         cwd=args.work), command, log_path, log, started)
+                                         cwd=folder), command, log_path, log, started)
 
     failed = False
     for target, (process, command, log_path, log, started) in runs.items():

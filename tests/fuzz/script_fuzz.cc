@@ -39,7 +39,8 @@ struct Fixture {
     // library it has seen.
     setenv("CADHOST_KEEP_MAPPED", "1", 1);
     hostconsole::capture(&transcript);
-    for (const char* path : kDrawings) drawings.push_back(readFile(HOST_SOURCE_DIR "/" + std::string(path)));
+    for (const char* path : kDrawings)
+      drawings.push_back(readFile(HOST_SOURCE_DIR "/" + std::string(path)));
   }
   // Loads whatever module a script unloaded.
   void loadModules() {

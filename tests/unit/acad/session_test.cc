@@ -19,8 +19,18 @@ namespace {
 
 ads_name g_set = {0, 0};
 int g_result = 0;
+Adesk::Int32 g_length = 0;
 
 void keepSet() { g_result = acedSSGet(nullptr, nullptr, nullptr, nullptr, g_set); }
+// Takes the pick-first selection and frees it, keeping its length.
+void countAndFree() {
+  g_result = acedSSGet(nullptr, nullptr, nullptr, nullptr, g_set);
+  g_length = -1;
+  if (g_result == RTNORM) {
+    acedSSLength(g_set, &g_length);
+    acedSSFree(g_set);
+  }
+}
 void freeTwice() {
   g_result = acedSSGet(nullptr, nullptr, nullptr, nullptr, g_set);
   acedSSFree(g_set);
@@ -42,6 +52,7 @@ class SessionTest : public ::testing::Test {
     mSession->setDatabase(mDb.get());
     stack()->addCommand("T_SESSION", "TKEEP", "TKEEP", 0, keepSet);
     stack()->addCommand("T_SESSION", "TFREE2", "TFREE2", 0, freeTwice);
+    stack()->addCommand("T_SESSION", "TPICK", "TPICK", ACRX_CMD::kUsePickSet, countAndFree);
     hostconsole::capture(&mTranscript);
     hoststrict::setQuiet(true);
     hoststrict::takeViolations();
@@ -90,6 +101,24 @@ TEST_F(SessionTest, SecondFreeIsAViolationFirstIsNot) {
   ASSERT_EQ(violations.size(), 1u);
   EXPECT_NE(violations[0].find("acedSSFree"), std::string::npos) << violations[0];
   EXPECT_EQ(hostacad::liveSelectionSets(), 0u);
+}
+
+// A pick-first selection left by the end of a script belongs to its drawing: a
+// session given another drawing does not hand it to the next command.
+TEST_F(SessionTest, PickFirstSelectionStaysWithItsDrawing) {
+  run("PICKFIRST A1\n");
+  std::string error;
+  std::unique_ptr<AcDbDatabase> other(hostdb::readDrawingText(kDrawing, "other.json", &error));
+  ASSERT_TRUE(other) << error;
+  mSession->setDatabase(other.get());
+  mDb.reset();
+  run("TPICK\nALL\n\n");
+  ASSERT_EQ(g_result, RTNORM);
+  EXPECT_EQ(g_length, 1);
+  EXPECT_NE(mTranscript.find("Select objects: ALL"), std::string::npos) << mTranscript;
+  EXPECT_TRUE(hoststrict::takeViolations().empty());
+  mSession->setDatabase(nullptr);
+  mDb = std::move(other);
 }
 
 TEST_F(SessionTest, TranscriptShowsCommandPromptAndEcho) {
