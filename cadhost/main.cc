@@ -158,6 +158,9 @@ int main(int argc, char** argv) {
       return kBadRun;
     }
 
+    // The picture marks what took the place of the proxies the drawing had.
+    cadhost::ProxyEntities proxiesAsRead;
+    if (!options.svg.empty()) proxiesAsRead = cadhost::proxyEntitiesOf(db.get());
     phases.mark("read");
     phases.noteHeap("after_read");
     session.setSaveFile(options.save);
@@ -181,7 +184,8 @@ int main(int argc, char** argv) {
       status = std::max(status, kBadRun);
     }
     phases.mark("save");
-    if (!options.svg.empty() && !cadhost::writeSvgFile(db.get(), options.svg, &error)) {
+    if (!options.svg.empty() &&
+        !cadhost::writeSvgFile(db.get(), options.svg, &proxiesAsRead, &error)) {
       programError(error);
       status = std::max(status, kBadRun);
     }

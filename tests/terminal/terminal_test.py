@@ -134,8 +134,18 @@ UNSAVED = ("cadhost: the drawing has changes that are not saved "
            "(no --save given; SAVE FILE saves them)\n")
 
 
+def sanitizer_env(env):
+    """Under LeakSanitizer, the names that libedit keeps are no leak of ours
+    (lsan.supp); its frames are found by the slow unwinder."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    env["LSAN_OPTIONS"] = (env.get("LSAN_OPTIONS", "") + ":suppressions=" +
+                           os.path.join(here, "lsan.supp") + ":print_suppressions=0").lstrip(":")
+    env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":fast_unwind_on_malloc=0").lstrip(":")
+    return env
+
+
 def spawn(args, cwd, stdout_file=None, stderr_file=None):
-    env = dict(os.environ, TERM="dumb", CADHOST_MODULE_PATH=OPTIONS.modules)
+    env = sanitizer_env(dict(os.environ, TERM="dumb", CADHOST_MODULE_PATH=OPTIONS.modules))
     command = [OPTIONS.cadhost] + expand(args)
     if stdout_file or stderr_file:
         # Through a shell, so that standard output (and error) go to files while
