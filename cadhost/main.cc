@@ -30,7 +30,7 @@ constexpr int kBadRun = 1;
 constexpr int kRuleBroken = 2;
 
 void programError(const std::string& message) {
-  hostconsole::flush();
+  hostconsole::beginErrorLine();
   std::fprintf(stderr, "cadhost: %s\n", message.c_str());
   std::fflush(stderr);
 }
@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
     printFaultCatalog();
     return 0;
   }
+  hoststrict::setStopAtViolation(options.stopAtViolation);
   for (const std::string& fault : options.faults) {
     if (!hostfault::add(fault, &error)) {
       programError(error);

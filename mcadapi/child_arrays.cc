@@ -6,6 +6,10 @@
 #include "json/json.h"
 #include "sdk/deallocation_kinds.h"
 
+namespace {
+const hoststrict::KindDescription kArrays(hostsdk::kArrayKind, "delete[]");
+}
+
 namespace mcadapi {
 namespace {
 

@@ -7,6 +7,10 @@
 #include "call_faults.h"
 #include "sdk/deallocation_kinds.h"
 
+namespace {
+const hoststrict::KindDescription kNames(hostsdk::kFreedKind, "free");
+}
+
 AmiStatus amiGetCompName(AmiCompKey* compKey, char*& name) {
   using namespace mcadapi;
   KeyData* key = liveKey(compKey, "amiGetCompName");

@@ -12,6 +12,7 @@ namespace mcadapi {
 namespace {
 
 const char kKeyKind[] = "mcadapi key";
+const hoststrict::KindDescription kKeys(kKeyKind, "release()");
 
 struct Registry {
   // Every key in memory, live or dead, by the address the caller holds.

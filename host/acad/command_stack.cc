@@ -2,6 +2,8 @@
 // its class "AcEdCommandStack" in the "ClassDictionary".
 #include "acad/command_stack.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -85,6 +87,28 @@ class CommandStack : public AcEdCommandStack {
     return out;
   }
 
+  std::vector<hostacad::Command> removeIf(const std::function<bool(const hostacad::Command&)>& drop) {
+    std::vector<hostacad::Command> removed;
+    for (auto g = mGroups.begin(); g != mGroups.end();) {
+      auto& commands = g->second;
+      for (size_t i = 0; i < commands.size();) {
+        if (!drop(*commands[i])) {
+          ++i;
+          continue;
+        }
+        forget(*commands[i]);
+        removed.push_back(*commands[i]);
+        commands.erase(commands.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+      g = commands.empty() ? mGroups.erase(g) : std::next(g);
+    }
+    std::sort(removed.begin(), removed.end(),
+              [](const hostacad::Command& a, const hostacad::Command& b) {
+                return a.globalName < b.globalName;
+              });
+    return removed;
+  }
+
  private:
   bool taken(const std::string& key) const { return mByGlobal.count(key) || mByLocal.count(key); }
 
@@ -140,6 +164,10 @@ namespace hostacad {
 
 const Command* findCommand(const std::string& name, bool globalOnly) {
   return theStack().find(name, globalOnly);
+}
+
+std::vector<Command> removeCommandsIf(const std::function<bool(const Command&)>& drop) {
+  return theStack().removeIf(drop);
 }
 
 size_t commandCount() { return theStack().count(); }

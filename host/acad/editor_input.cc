@@ -23,6 +23,8 @@ void echoAnswer(const std::string& text) {
 bool readAnswer(const char* prompt, std::string* answer,
                 const std::vector<std::string>* keywords) {
   if (prompt) hostconsole::write(prompt);
+  // Shown before the wait: what a crash would lose is never already on screen.
+  hostconsole::flush();
   answer->clear();
   Question question;
   question.keywords = keywords;

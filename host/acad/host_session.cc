@@ -112,6 +112,7 @@ void HostSession::runCommandLine(const std::string& line, ScriptInput& input) {
     hostconsole::writeTranscript(kCommandPrompt + shown);
   else
     echo(kCommandPrompt + shown);
+  hostconsole::flush();  // the command line is on screen before the command runs
   if (name.empty() || shown != line) return;
   // A leading "_" asks for the global name only.
   bool globalOnly = name[0] == '_';

@@ -2,10 +2,12 @@
 
 #include <dlfcn.h>
 #include <limits.h>
+#include <link.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "acad/command_stack.h"
 #include "acrx15/app_flags.h"
 #include "acrx15/strict.h"
 #include "rxregsvc.h"
@@ -214,7 +216,26 @@ bool ModuleLoader::unload(const std::string& nameOrPath, std::string* reason) {
 
 void ModuleLoader::sendUnload(const LoadedModule& module) {
   module.entry(AcRx::kUnloadAppMsg, module.handle);
+  dropCommandsLeft(module);
   hoststrict::commandEnded(module.name + " unload");
+}
+
+// A command whose function lies in a module that is going away would run unmapped
+// code: each one still registered after message 2 is a violation, and dropped.
+void ModuleLoader::dropCommandsLeft(const LoadedModule& module) {
+  struct link_map* own = nullptr;
+  if (dlinfo(module.handle, RTLD_DI_LINKMAP, &own) != 0 || !own) return;
+  std::vector<Command> left = removeCommandsIf([own](const Command& command) {
+    Dl_info info;
+    struct link_map* map = nullptr;
+    return dladdr1(reinterpret_cast<void*>(command.function), &info,
+                   reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) != 0 &&
+           map == own;
+  });
+  for (const Command& command : left)
+    hoststrict::violation(module.name + " unload",
+                          "command " + command.globalName + " of group " + command.group,
+                          "still registered when the module was unloaded; dropped");
 }
 
 void ModuleLoader::retireAll() {

@@ -58,6 +58,7 @@ class ModuleLoader {
 
  private:
   void sendUnload(const LoadedModule& module);
+  void dropCommandsLeft(const LoadedModule& module);
   static void unmap(void* handle);
 
   std::vector<LoadedModule> mModules;  // in load order

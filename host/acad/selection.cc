@@ -22,6 +22,7 @@ namespace hostacad {
 namespace {
 
 constexpr const char* kKind = "selection set";
+const hoststrict::KindDescription kSets(kKind, "acedSSFree");
 // The second word of a selection set's name, so that it is never an entity's.
 constexpr Adesk::Int32 kSetMark = 0x53534554;
 // What a selection line takes besides handles, offered for completion.

@@ -14,6 +14,7 @@
 namespace hostbr {
 
 const char* const kAllocationKind = "boundary representation entity";
+const hoststrict::KindDescription kEntities(kAllocationKind, "delete");
 
 namespace {
 

@@ -14,39 +14,54 @@ AcDbArc::AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double r
     : mCenter(center), mNormal(normal.isZeroLength() ? AcGeVector3d::kZAxis : normal.normal()),
       mRadius(radius), mStartAngle(startAngle), mEndAngle(endAngle) {}
 
-AcGePoint3d AcDbArc::center() const { return mCenter; }
-double AcDbArc::radius() const { return mRadius; }
-AcGeVector3d AcDbArc::normal() const { return mNormal; }
-double AcDbArc::startAngle() const { return mStartAngle; }
-double AcDbArc::endAngle() const { return mEndAngle; }
+AcGePoint3d AcDbArc::center() const {
+  hostdb::checkRead(this, "center");
+  return mCenter;
+}
+double AcDbArc::radius() const {
+  hostdb::checkRead(this, "radius");
+  return mRadius;
+}
+AcGeVector3d AcDbArc::normal() const {
+  hostdb::checkRead(this, "normal");
+  return mNormal;
+}
+double AcDbArc::startAngle() const {
+  hostdb::checkRead(this, "startAngle");
+  return mStartAngle;
+}
+double AcDbArc::endAngle() const {
+  hostdb::checkRead(this, "endAngle");
+  return mEndAngle;
+}
 
 Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& c) {
-  hostdb::checkWrite(this, "setCenter");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setCenter")) return refused;
   mCenter = c;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbArc::setRadius(double r) {
-  hostdb::checkWrite(this, "setRadius");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setRadius")) return refused;
   mRadius = r;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbArc::setNormal(const AcGeVector3d& n) {
   if (n.isZeroLength()) return Acad::eInvalidInput;
-  hostdb::checkWrite(this, "setNormal");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setNormal")) return refused;
   mNormal = n.normal();
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbArc::setStartAngle(double a) {
-  hostdb::checkWrite(this, "setStartAngle");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setStartAngle")) return refused;
   mStartAngle = a;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbArc::setEndAngle(double a) {
-  hostdb::checkWrite(this, "setEndAngle");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setEndAngle")) return refused;
   mEndAngle = a;
   return Acad::eOk;
 }
@@ -90,7 +105,7 @@ Acad::ErrorStatus AcDbArc::transformBy(const AcGeMatrix3d& xform) {
   if (!hostdb::isFinite(center) || !std::isfinite(radius) || !std::isfinite(start) ||
       !std::isfinite(end))
     return Acad::eInvalidInput;
-  hostdb::checkWrite(this, "transformBy");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "transformBy")) return refused;
   mCenter = center;
   mRadius = radius;
   mNormal = n;

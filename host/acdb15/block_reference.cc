@@ -14,55 +14,73 @@ AcDbBlockReference::AcDbBlockReference(const AcGePoint3d& position, AcDbObjectId
 AcDbBlockReference::~AcDbBlockReference() = default;
 
 AcDbObjectId AcDbBlockReference::blockTableRecord() const {
+  hostdb::checkRead(this, "blockTableRecord");
   AcDbObjectId faulted;
   if (hostdb::idFault("blockTableRecord", this, &faulted)) return faulted;
   return mBlock;
 }
 
 Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId block) {
-  hostdb::checkWrite(this, "setBlockTableRecord");
+  // A null block stays allowed (a reference not yet given its block).
+  if (!block.isNull())
+    if (Acad::ErrorStatus wrong = hostdb::checkIdKind(block, AcDbBlockTableRecord::desc()))
+      return wrong;
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setBlockTableRecord")) return refused;
   mBlock = block;
   return Acad::eOk;
 }
 
-AcGePoint3d AcDbBlockReference::position() const { return mPosition; }
+AcGePoint3d AcDbBlockReference::position() const {
+  hostdb::checkRead(this, "position");
+  return mPosition;
+}
 
 Acad::ErrorStatus AcDbBlockReference::setPosition(const AcGePoint3d& position) {
-  hostdb::checkWrite(this, "setPosition");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setPosition")) return refused;
   mPosition = position;
   return Acad::eOk;
 }
 
-AcGeScale3d AcDbBlockReference::scaleFactors() const { return mScale; }
+AcGeScale3d AcDbBlockReference::scaleFactors() const {
+  hostdb::checkRead(this, "scaleFactors");
+  return mScale;
+}
 
 Acad::ErrorStatus AcDbBlockReference::setScaleFactors(const AcGeScale3d& scale) {
   if (scale.sx == 0 || scale.sy == 0 || scale.sz == 0) return Acad::eInvalidInput;
-  hostdb::checkWrite(this, "setScaleFactors");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setScaleFactors")) return refused;
   mScale = scale;
   return Acad::eOk;
 }
 
-double AcDbBlockReference::rotation() const { return mRotation; }
+double AcDbBlockReference::rotation() const {
+  hostdb::checkRead(this, "rotation");
+  return mRotation;
+}
 
 Acad::ErrorStatus AcDbBlockReference::setRotation(double angle) {
-  hostdb::checkWrite(this, "setRotation");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setRotation")) return refused;
   mRotation = angle;
   return Acad::eOk;
 }
 
-AcGeVector3d AcDbBlockReference::normal() const { return mNormal; }
+AcGeVector3d AcDbBlockReference::normal() const {
+  hostdb::checkRead(this, "normal");
+  return mNormal;
+}
 
 Acad::ErrorStatus AcDbBlockReference::setNormal(const AcGeVector3d& normal) {
   if (normal.isZeroLength()) return Acad::eInvalidInput;
-  hostdb::checkWrite(this, "setNormal");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setNormal")) return refused;
   mNormal = normal.normal();
   return Acad::eOk;
 }
 
 AcGeMatrix3d AcDbBlockReference::blockTransform() const {
+  hostdb::checkRead(this, "blockTransform");
   AcGePoint3d origin;
   if (const AcDbBlockTableRecord* b = AcDbBlockTableRecord::cast(hostdb::objectOf(mBlock)))
-    origin = b->origin();
+    origin = AcDbObjectState::origin(b);
   AcGeMatrix3d m = AcGeMatrix3d::translation(mPosition.asVector());
   m *= AcGeMatrix3d::planeToWorld(mNormal);
   m *= AcGeMatrix3d::rotation(mRotation, AcGeVector3d::kZAxis);
@@ -74,7 +92,7 @@ AcGeMatrix3d AcDbBlockReference::blockTransform() const {
 }
 
 Acad::ErrorStatus AcDbBlockReference::transformBy(const AcGeMatrix3d& xform) {
-  hostdb::checkWrite(this, "transformBy");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "transformBy")) return refused;
   // The images of the reference's scaled axes give the new normal, rotation and scale.
   AcGeMatrix3d axes = AcGeMatrix3d::planeToWorld(mNormal);
   axes *= AcGeMatrix3d::rotation(mRotation, AcGeVector3d::kZAxis);

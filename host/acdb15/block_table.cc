@@ -7,6 +7,7 @@ AcDbBlockTable::AcDbBlockTable() = default;
 
 Acad::ErrorStatus AcDbBlockTable::getAt(const char* name, AcDbBlockTableRecord*& record,
                                         AcDb::OpenMode mode, bool openErasedRecord) const {
+  hostdb::checkRead(this, "getAt");
   AcDbSymbolTableRecord* r = nullptr;
   Acad::ErrorStatus es = AcDbSymbolTable::getAt(name, r, mode, openErasedRecord);
   if (es != Acad::eOk) return es;
@@ -24,6 +25,7 @@ Acad::ErrorStatus AcDbBlockTable::add(AcDbBlockTableRecord* record) {
 
 Acad::ErrorStatus AcDbBlockTable::newIterator(AcDbBlockTableIterator*& iterator, bool atBeginning,
                                               bool skipDeleted) const {
+  hostdb::checkRead(this, "newIterator");
   Acad::ErrorStatus es;
   if (hostdb::statusFault("newIterator", this, &es)) return es;
   iterator = new AcDbBlockTableIterator(this, atBeginning, skipDeleted);

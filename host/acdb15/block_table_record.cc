@@ -40,7 +40,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& entityId,
   if (!entity) return Acad::eNullObjectPointer;
   if (!entity->isNewObject()) return Acad::eAlreadyInDb;
   if (!database()) return Acad::eNotInDatabase;
-  hostdb::checkWrite(this, "appendAcDbEntity");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "appendAcDbEntity")) return refused;
   es = hostdb::insertEntity(this, entity, 0, &entityId);
   if (es != Acad::eOk) return es;
   AcDbObjectState::readers(entity) = 0;
@@ -56,26 +56,32 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbEntity* entity) {
 
 Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& iterator,
                                                     bool atBeginning, bool skipDeleted) const {
+  hostdb::checkRead(this, "newIterator");
   Acad::ErrorStatus es;
   if (hostdb::statusFault("newIterator", this, &es)) return es;
   iterator = new AcDbBlockTableRecordIterator(this, atBeginning, skipDeleted);
   return Acad::eOk;
 }
 
-AcGePoint3d AcDbBlockTableRecord::origin() const { return mOrigin; }
+AcGePoint3d AcDbBlockTableRecord::origin() const {
+  hostdb::checkRead(this, "origin");
+  return mOrigin;
+}
 
 Acad::ErrorStatus AcDbBlockTableRecord::setOrigin(const AcGePoint3d& origin) {
-  hostdb::checkWrite(this, "setOrigin");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setOrigin")) return refused;
   mOrigin = origin;
   return Acad::eOk;
 }
 
 bool AcDbBlockTableRecord::isLayout() const {
+  hostdb::checkRead(this, "isLayout");
   const char* name = AcDbObjectState::name(this);
   return strcasecmp(name, "*Model_Space") == 0 || strncasecmp(name, "*Paper_Space", 12) == 0;
 }
 
 bool AcDbBlockTableRecord::isAnonymous() const {
+  hostdb::checkRead(this, "isAnonymous");
   return AcDbObjectState::name(this)[0] == '*' && !isLayout();
 }
 

@@ -12,25 +12,34 @@ AcDbCircle::AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, do
     : mCenter(center), mNormal(normal.isZeroLength() ? AcGeVector3d::kZAxis : normal.normal()),
       mRadius(radius) {}
 
-AcGePoint3d AcDbCircle::center() const { return mCenter; }
-double AcDbCircle::radius() const { return mRadius; }
-AcGeVector3d AcDbCircle::normal() const { return mNormal; }
+AcGePoint3d AcDbCircle::center() const {
+  hostdb::checkRead(this, "center");
+  return mCenter;
+}
+double AcDbCircle::radius() const {
+  hostdb::checkRead(this, "radius");
+  return mRadius;
+}
+AcGeVector3d AcDbCircle::normal() const {
+  hostdb::checkRead(this, "normal");
+  return mNormal;
+}
 
 Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& c) {
-  hostdb::checkWrite(this, "setCenter");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setCenter")) return refused;
   mCenter = c;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbCircle::setRadius(double r) {
-  hostdb::checkWrite(this, "setRadius");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setRadius")) return refused;
   mRadius = r;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbCircle::setNormal(const AcGeVector3d& n) {
   if (n.isZeroLength()) return Acad::eInvalidInput;
-  hostdb::checkWrite(this, "setNormal");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setNormal")) return refused;
   mNormal = n.normal();
   return Acad::eOk;
 }
@@ -48,7 +57,7 @@ Acad::ErrorStatus AcDbCircle::transformBy(const AcGeMatrix3d& xform) {
   // Nothing changes unless every new value is a number (a huge scale overflows).
   if (!hostdb::unitOf(n, &n) || !hostdb::isFinite(center) || !std::isfinite(radius))
     return Acad::eInvalidInput;
-  hostdb::checkWrite(this, "transformBy");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "transformBy")) return refused;
   mCenter = center;
   mRadius = radius;
   mNormal = n;

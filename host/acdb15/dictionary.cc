@@ -35,6 +35,7 @@ AcDbDictionary::~AcDbDictionary() { delete mEntries; }
 
 
 Acad::ErrorStatus AcDbDictionary::getAt(const char* entryName, AcDbObjectId& entryId) const {
+  hostdb::checkRead(this, "getAt");
   Acad::ErrorStatus es;
   if (hostdb::lookupFault("getAt", entryName, this, &es, &entryId)) return es;
   if (!entryName) return Acad::eInvalidInput;
@@ -46,6 +47,7 @@ Acad::ErrorStatus AcDbDictionary::getAt(const char* entryName, AcDbObjectId& ent
 
 Acad::ErrorStatus AcDbDictionary::getAt(const char* entryName, AcDbObject*& entryObj,
                                         AcDb::OpenMode mode) const {
+  hostdb::checkRead(this, "getAt");
   AcDbObjectId id;
   Acad::ErrorStatus es = getAt(entryName, id);
   if (es != Acad::eOk) return es;
@@ -53,16 +55,21 @@ Acad::ErrorStatus AcDbDictionary::getAt(const char* entryName, AcDbObject*& entr
 }
 
 bool AcDbDictionary::has(const char* entryName) const {
+  hostdb::checkRead(this, "has");
   return entryName && mEntries->index.count(entryName) != 0;
 }
 
 bool AcDbDictionary::has(AcDbObjectId objId) const {
+  hostdb::checkRead(this, "has");
   AcDbObject* o = hostdb::objectOf(objId);
   if (!o || AcDbObjectState::owner(o) != objectId() || objectId().isNull()) return false;
   return true;
 }
 
-Adesk::UInt32 AcDbDictionary::numEntries() const { return mEntries->live; }
+Adesk::UInt32 AcDbDictionary::numEntries() const {
+  hostdb::checkRead(this, "numEntries");
+  return mEntries->live;
+}
 
 Acad::ErrorStatus AcDbDictionary::setAt(const char* entryName, AcDbObject* newValue,
                                         AcDbObjectId& retObjId) {
@@ -71,7 +78,7 @@ Acad::ErrorStatus AcDbDictionary::setAt(const char* entryName, AcDbObject* newVa
   if (!newValue) return Acad::eNullObjectPointer;
   if (!entryName || !*entryName) return Acad::eInvalidInput;
   if (!database()) return Acad::eNoDatabase;
-  hostdb::checkWrite(this, "setAt");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setAt")) return refused;
   if (newValue->isNewObject()) {
     es = hostdb::enterDatabase(database(), newValue, objectId());
     if (es != Acad::eOk) return es;
@@ -90,7 +97,7 @@ Acad::ErrorStatus AcDbDictionary::remove(const char* entryName) {
   if (!entryName) return Acad::eInvalidInput;
   auto it = mEntries->index.find(entryName);
   if (it == mEntries->index.end()) return Acad::eKeyNotFound;
-  hostdb::checkWrite(this, "remove");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "remove")) return refused;
   Entries::Entry& entry = mEntries->list[it->second];
   entry.removed = true;
   if (AcDbObject* o = hostdb::objectOf(entry.id)) AcDbObjectState::owner(o) = AcDbObjectId::kNull;
@@ -100,6 +107,7 @@ Acad::ErrorStatus AcDbDictionary::remove(const char* entryName) {
 }
 
 AcDbDictionaryIterator* AcDbDictionary::newIterator(AcRx::DictIterType type) const {
+  hostdb::checkRead(this, "newIterator");
   // No status to return: a failing status or "=null" gives no iterator.
   if (HOST_FAULT_ARMED("newIterator"))
     if (const hostfault::Fault* f = hostfault::fire("newIterator", hostdb::targetsOf(this)))

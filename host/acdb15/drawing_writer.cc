@@ -165,7 +165,7 @@ bool Writer::entryOf(AcDbObject* o, const char* type, hjson::Value* out, bool ne
     return fail(o, std::string(cls->name()) + " could not be saved: " + acadErrorStatusText(es));
   if (!filer.fields().items().empty()) out->set("fields", std::move(filer.fields()));
   // An object is written only under its owner, so that no handle is written twice.
-  AcDbObject* extDict = objectOf(o->extensionDictionary());
+  AcDbObject* extDict = objectOf(AcDbObjectState::extensionDictionary(o));
   if (extDict && AcDbObjectState::owner(extDict) == o->objectId()) {
     hjson::Value nested;
     if (!entryOf(extDict, "dictionary", &nested)) return false;

@@ -4,25 +4,35 @@
 #include "acdb15/object_state.h"
 #include "acdb15/open_rules.h"
 #include "dbmain.h"
+#include "dbsymtb.h"
 
 AcDbEntity::AcDbEntity() = default;
 AcDbEntity::~AcDbEntity() = default;
 
-AcDbObjectId AcDbEntity::blockId() const { return AcDbObjectState::owner(this); }
+AcDbObjectId AcDbEntity::blockId() const {
+  hostdb::checkRead(this, "blockId");
+  return AcDbObjectState::owner(this);
+}
 
-AcCmColor AcDbEntity::color() const { return mColor; }
+AcCmColor AcDbEntity::color() const {
+  hostdb::checkRead(this, "color");
+  return mColor;
+}
 
 Acad::ErrorStatus AcDbEntity::setColor(const AcCmColor& color, bool) {
-  hostdb::checkWrite(this, "setColor");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setColor")) return refused;
   mColor = color;
   return Acad::eOk;
 }
 
-Adesk::UInt16 AcDbEntity::colorIndex() const { return mColor.colorIndex(); }
+Adesk::UInt16 AcDbEntity::colorIndex() const {
+  hostdb::checkRead(this, "colorIndex");
+  return mColor.colorIndex();
+}
 
 Acad::ErrorStatus AcDbEntity::setColorIndex(Adesk::UInt16 index, bool) {
   if (index > 256) return Acad::eInvalidInput;
-  hostdb::checkWrite(this, "setColorIndex");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setColorIndex")) return refused;
   mColor.setColorIndex(index);
   return Acad::eOk;
 }
@@ -34,25 +44,33 @@ AcDbObjectId AcDbEntity::layerId() const {
 }
 
 Acad::ErrorStatus AcDbEntity::setLayer(AcDbObjectId layer, bool) {
-  if (layer.isNull()) return Acad::eNullObjectId;
-  hostdb::checkWrite(this, "setLayer");
+  if (Acad::ErrorStatus wrong = hostdb::checkIdKind(layer, AcDbLayerTableRecord::desc()))
+    return wrong;
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setLayer")) return refused;
   mLayerId = layer;
   return Acad::eOk;
 }
 
-AcDbObjectId AcDbEntity::linetypeId() const { return mLinetypeId; }
+AcDbObjectId AcDbEntity::linetypeId() const {
+  hostdb::checkRead(this, "linetypeId");
+  return mLinetypeId;
+}
 
 Acad::ErrorStatus AcDbEntity::setLinetype(AcDbObjectId linetype, bool) {
-  if (linetype.isNull()) return Acad::eNullObjectId;
-  hostdb::checkWrite(this, "setLinetype");
+  if (Acad::ErrorStatus wrong = hostdb::checkIdKind(linetype, AcDbLinetypeTableRecord::desc()))
+    return wrong;
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setLinetype")) return refused;
   mLinetypeId = linetype;
   return Acad::eOk;
 }
 
-AcDb::Visibility AcDbEntity::visibility() const { return mVisibility; }
+AcDb::Visibility AcDbEntity::visibility() const {
+  hostdb::checkRead(this, "visibility");
+  return mVisibility;
+}
 
 Acad::ErrorStatus AcDbEntity::setVisibility(AcDb::Visibility visibility, bool) {
-  hostdb::checkWrite(this, "setVisibility");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setVisibility")) return refused;
   mVisibility = visibility;
   return Acad::eOk;
 }

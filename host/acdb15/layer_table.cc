@@ -7,20 +7,26 @@
 AcDbLayerTable::AcDbLayerTable() = default;
 AcDbLayerTableRecord::AcDbLayerTableRecord() = default;
 
-bool AcDbLayerTableRecord::isLocked() const { return mLocked; }
+bool AcDbLayerTableRecord::isLocked() const {
+  hostdb::checkRead(this, "isLocked");
+  return mLocked;
+}
 
 Acad::ErrorStatus AcDbLayerTableRecord::setIsLocked(bool locked) {
   Acad::ErrorStatus es;
   if (hostdb::statusFault("setIsLocked", this, &es)) return es;
-  hostdb::checkWrite(this, "setIsLocked");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setIsLocked")) return refused;
   mLocked = locked;
   return Acad::eOk;
 }
 
-AcCmColor AcDbLayerTableRecord::color() const { return mColor; }
+AcCmColor AcDbLayerTableRecord::color() const {
+  hostdb::checkRead(this, "color");
+  return mColor;
+}
 
 Acad::ErrorStatus AcDbLayerTableRecord::setColor(const AcCmColor& color) {
-  hostdb::checkWrite(this, "setColor");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setColor")) return refused;
   mColor = color;
   return Acad::eOk;
 }

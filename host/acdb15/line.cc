@@ -10,17 +10,23 @@ AcDbCurve::AcDbCurve() = default;
 AcDbLine::AcDbLine() = default;
 AcDbLine::AcDbLine(const AcGePoint3d& start, const AcGePoint3d& end) : mStart(start), mEnd(end) {}
 
-AcGePoint3d AcDbLine::startPoint() const { return mStart; }
-AcGePoint3d AcDbLine::endPoint() const { return mEnd; }
+AcGePoint3d AcDbLine::startPoint() const {
+  hostdb::checkRead(this, "startPoint");
+  return mStart;
+}
+AcGePoint3d AcDbLine::endPoint() const {
+  hostdb::checkRead(this, "endPoint");
+  return mEnd;
+}
 
 Acad::ErrorStatus AcDbLine::setStartPoint(const AcGePoint3d& p) {
-  hostdb::checkWrite(this, "setStartPoint");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setStartPoint")) return refused;
   mStart = p;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbLine::setEndPoint(const AcGePoint3d& p) {
-  hostdb::checkWrite(this, "setEndPoint");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setEndPoint")) return refused;
   mEnd = p;
   return Acad::eOk;
 }
@@ -32,7 +38,7 @@ Acad::ErrorStatus AcDbLine::transformBy(const AcGeMatrix3d& xform) {
   if (!hostdb::isFinite(xform)) return Acad::eInvalidInput;
   AcGePoint3d start = xform * mStart, end = xform * mEnd;
   if (!hostdb::isFinite(start) || !hostdb::isFinite(end)) return Acad::eInvalidInput;
-  hostdb::checkWrite(this, "transformBy");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "transformBy")) return refused;
   mStart = start;
   mEnd = end;
   return Acad::eOk;

@@ -51,13 +51,14 @@ AcDbObject::~AcDbObject() {
 AcDbObjectId AcDbObject::objectId() const { return AcDbObjectId(mStub); }
 
 AcDbObjectId AcDbObject::ownerId() const {
+  hostdb::checkRead(this, "ownerId");
   AcDbObjectId faulted;
   if (hostdb::idFault("ownerId", this, &faulted)) return faulted;
   return mOwnerId;
 }
 
 Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId ownerId) {
-  hostdb::checkWrite(this, "setOwnerId");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setOwnerId")) return refused;
   mOwnerId = ownerId;
   return Acad::eOk;
 }
@@ -112,13 +113,17 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   Acad::ErrorStatus es;
   if (hostdb::statusFault("erase", this, &es)) return es;
   if (!mStub) return Acad::eNotInDatabase;
-  hostdb::checkWrite(this, "erase");
-  if (erasing == isErased()) return erasing ? Acad::eWasErased : Acad::eOk;
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "erase")) return refused;
+  if (erasing == hostdb::isErasedFlag(this)) return erasing ? Acad::eWasErased : Acad::eOk;
   AcDbObjectState::set(this, hostdb::kErased, erasing);
   return Acad::eOk;
 }
 
-bool AcDbObject::isErased() const { return (mFlags & hostdb::kErased) != 0; }
+bool AcDbObject::isErased() const {
+  hostdb::checkRead(this, "isErased");
+  return (mFlags & hostdb::kErased) != 0;
+}
+// The open state itself may be asked at any time.
 bool AcDbObject::isReadEnabled() const { return !mStub || hostdb::isOpen(this); }
 bool AcDbObject::isWriteEnabled() const {
   return !mStub || (mFlags & hostdb::kOpenForWrite) != 0;
@@ -135,7 +140,7 @@ void AcDbObject::assertReadEnabled() const {
   }
 }
 
-void AcDbObject::assertWriteEnabled(bool, bool) { hostdb::checkWrite(this, "assertWriteEnabled"); }
+void AcDbObject::assertWriteEnabled(bool, bool) { hostdb::checkWrite(this, "assertWriteEnabled", false); }
 
 Acad::ErrorStatus AcDbObject::handOverTo(AcDbObject* newObject, bool keepXData, bool keepExtDict) {
   Acad::ErrorStatus es;
@@ -144,7 +149,7 @@ Acad::ErrorStatus AcDbObject::handOverTo(AcDbObject* newObject, bool keepXData, 
   if (newObject == this) return Acad::eSelfReference;
   if (!mStub || mStub->object != this) return Acad::eNotInDatabase;
   if (AcDbObjectState::stub(newObject)) return Acad::eAlreadyInDb;
-  hostdb::checkWrite(this, "handOverTo");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "handOverTo")) return refused;
   AcDbStub* stub = mStub;
   stub->object = newObject;
   stub->className = newObject->isA()->name();
@@ -168,17 +173,19 @@ Acad::ErrorStatus AcDbObject::handOverTo(AcDbObject* newObject, bool keepXData, 
 }
 
 resbuf* AcDbObject::xData(const char* regappName) const {
+  hostdb::checkRead(this, "xData");
   if (!mExtra || mExtra->xdata.empty()) return nullptr;
   return hostdb::xdataToResbuf(mExtra->xdata, regappName);
 }
 
 Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
-  hostdb::checkWrite(this, "setXData");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setXData")) return refused;
   hostdb::mergeXData(&AcDbObjectState::ensureExtra(this).xdata, xdata);
   return Acad::eOk;
 }
 
 AcDbObjectId AcDbObject::extensionDictionary() const {
+  hostdb::checkRead(this, "extensionDictionary");
   return mExtra ? mExtra->extensionDictionary : AcDbObjectId::kNull;
 }
 
@@ -187,7 +194,7 @@ Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
   if (!filer) return Acad::eNullObjectPointer;
   if (hostdb::statusFault("dwgOutFields", this, &es)) return es;
   hostdb::fileField(filer, "erased", hostdb::Field::kOmitIfFalse);
-  es = filer->writeBool(isErased());
+  es = filer->writeBool(hostdb::isErasedFlag(this));
   static const hostdb::XData kNone;
   const hostdb::XData& xdata = mExtra ? mExtra->xdata : kNone;
   if (hostdb::DrawingFiler* df = hostdb::drawingFiler(filer)) {
@@ -210,7 +217,7 @@ Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
     }
   }
   hostdb::fileField(filer, "extensionDictionary", hostdb::Field::kStructural);
-  Acad::ErrorStatus last = filer->writeHardOwnershipId(extensionDictionary());
+  Acad::ErrorStatus last = filer->writeHardOwnershipId(mExtra ? mExtra->extensionDictionary : AcDbObjectId::kNull);
   return es != Acad::eOk ? es : last;
 }
 
@@ -259,8 +266,8 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
   Acad::ErrorStatus es;
   if (!filer) return Acad::eNullObjectPointer;
   if (hostdb::statusFault("dwgInFields", this, &es)) return es;
-  hostdb::checkWrite(this, "dwgInFields");
-  bool erased = isErased();
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "dwgInFields")) return refused;
+  bool erased = hostdb::isErasedFlag(this);
   hostdb::fileField(filer, "erased", hostdb::Field::kOmitIfFalse);
   es = filer->readBool(&erased);
   if (es != Acad::eOk) return es;
@@ -282,7 +289,7 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
     if (es != Acad::eOk) return es;
     if (!xdata.empty() || mExtra) AcDbObjectState::ensureExtra(this).xdata = std::move(xdata);
   }
-  AcDbObjectId ext = extensionDictionary();
+  AcDbObjectId ext = mExtra ? mExtra->extensionDictionary : AcDbObjectId::kNull;
   hostdb::fileField(filer, "extensionDictionary", hostdb::Field::kStructural);
   es = filer->readHardOwnershipId(&ext);
   if (es != Acad::eOk) return es;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "acdb15/xdata.h"
+#include "acrx15/strict.h"
 #include "dbdict.h"
 #include "dbmain.h"
 #include "dbproxy.h"
@@ -25,6 +26,7 @@ enum ObjectFlag : uint32_t {
   kErased = 1u << 1,
   kDead = 1u << 2,       // deleted; the memory waits in the quarantine
   kHandedOut = 1u << 3,  // left the database by handOverTo; its caller deletes it
+  kTextLent = 1u << 4,   // a text of its own was lent to a module (strict host)
 };
 }  // namespace hostdb
 
@@ -64,6 +66,10 @@ struct AcDbObjectState {
   // Moves the extended data and extension dictionary (as asked) from one object to another.
   static void moveExtra(AcDbObject* from, AcDbObject* to, bool xdata, bool extDict);
   static void dropExtra(AcDbObject* o) { delete o->mExtra; o->mExtra = nullptr; }
+  // The extension dictionary without the read check (the host's own reading).
+  static AcDbObjectId extensionDictionary(const AcDbObject* o) {
+    return o->mExtra ? o->mExtra->extensionDictionary : AcDbObjectId::kNull;
+  }
 
   static AcDbObjectId& layer(AcDbEntity* e) { return e->mLayerId; }
   static AcDbObjectId layer(const AcDbEntity* e) { return e->mLayerId; }
@@ -73,6 +79,8 @@ struct AcDbObjectState {
   static AcDb::Visibility& visibility(AcDbEntity* e) { return e->mVisibility; }
 
   static const char* name(const AcDbSymbolTableRecord* r) { return r->mName ? r->mName : ""; }
+  static bool locked(const AcDbLayerTableRecord* r) { return r->mLocked; }
+  static AcGePoint3d origin(const AcDbBlockTableRecord* b) { return b->mOrigin; }
   static AcDbSymbolTable::Records& records(const AcDbSymbolTable* t);
   static AcDbBlockTableRecord::EntityList& entities(const AcDbBlockTableRecord* b);
   static AcDbDictionary::Entries& entries(const AcDbDictionary* d);
@@ -98,6 +106,15 @@ inline AcDbObject* objectOf(AcDbObjectId id) {
   AcDbStub* s = id.stub();
   return s && s->object && !isDead(s->object) ? s->object : nullptr;
 }
+
+// Lends a text that o owns to a module (registered once per object), and forgets
+// o's lent texts before they go.
+inline void lendText(const AcDbObject* o, const char* text, const char* what) {
+  if (!text) return;
+  hoststrict::lend(text, what);
+  AcDbObjectState::flags(const_cast<AcDbObject*>(o)) |= kTextLent;
+}
+inline bool lentText(const AcDbObject* o) { return AcDbObjectState::has(o, kTextLent); }
 
 // "AcDbLine 2A", or "new AcDbLine" for an object not in a database; for messages.
 std::string describe(const AcDbObject* o);

@@ -14,7 +14,7 @@ bool onLockedLayer(const AcDbObject* o) {
   if (!e) return false;
   AcDbObject* layer = objectOf(AcDbObjectState::layer(e));
   const AcDbLayerTableRecord* rec = AcDbLayerTableRecord::cast(layer);
-  return rec && rec->isLocked();
+  return rec && AcDbObjectState::locked(rec);
 }
 
 Acad::ErrorStatus openObject(AcDbObject*& out, AcDbObjectId id, AcDb::OpenMode mode,
@@ -40,14 +40,32 @@ Acad::ErrorStatus openObject(AcDbObject*& out, AcDbObjectId id, AcDb::OpenMode m
   return Acad::eOk;
 }
 
-void checkWrite(const AcDbObject* o, const char* operation) {
+Acad::ErrorStatus checkWrite(const AcDbObject* o, const char* operation, bool refuse) {
+  const char* refused = refuse ? "; refused, nothing changed" : "";
   if (isDead(o)) {
-    hoststrict::violation(operation, describe(o), "write to an object already deleted");
-    return;
+    hoststrict::violation(operation, describe(o),
+                          std::string("write to an object already deleted") + refused);
+    return Acad::eWasErased;
   }
   AcDbStub* s = stubOf(o);
-  if (s && s->object == o && !isWriteOpen(o))
-    hoststrict::violation(operation, describe(o), "write to an object that is not open for write");
+  if (!s || s->object != o || isWriteOpen(o)) return Acad::eOk;
+  hoststrict::violation(operation, describe(o),
+                        std::string(isOpen(o) ? "write to an object open for read"
+                                              : "write to an object that is not open") +
+                            refused);
+  return Acad::eNotOpenForWrite;
+}
+
+void reportRead(const AcDbObject* o, const char* operation) {
+  hoststrict::violation(operation, describe(o),
+                        isDead(o) ? "read of an object already deleted"
+                                  : "read of an object that is not open");
+}
+
+Acad::ErrorStatus checkIdKind(AcDbObjectId id, AcRxClass* kind) {
+  if (id.isNull()) return Acad::eNullObjectId;
+  AcDbObject* o = objectOf(id);
+  return o && o->isKindOf(kind) ? Acad::eOk : Acad::eWrongObjectType;
 }
 
 HostReadOpen::HostReadOpen(AcDbObject* o) : object(o), counted(!isWriteOpen(o)) {

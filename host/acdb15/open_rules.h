@@ -1,5 +1,6 @@
 // The rules of opening and writing drawing objects. Stand-in only.
 #pragma once
+#include "acdb15/object_state.h"
 #include "dbmain.h"
 
 namespace hostdb {
@@ -29,8 +30,22 @@ Acad::ErrorStatus openAs(T*& out, AcDbObjectId id, AcDb::OpenMode mode, bool ope
 }
 // True for an entity whose layer is locked.
 bool onLockedLayer(const AcDbObject* o);
-// Reports a write to an object of a database that is not open for write.
-void checkWrite(const AcDbObject* o, const char* operation);
+// A write to an object of a database that is not open for write, or to one already
+// deleted: reported, and the status that refuses it (eOk when the write may go on).
+// refuse false: the caller cannot refuse (assertWriteEnabled), so the message
+// does not say so.
+Acad::ErrorStatus checkWrite(const AcDbObject* o, const char* operation, bool refuse = true);
+// A read of an object of a database that is not open (closed already, or never
+// opened), or of one already deleted: reported. True when the read is sound.
+void reportRead(const AcDbObject* o, const char* operation);
+inline bool checkRead(const AcDbObject* o, const char* operation) {
+  if (!isDead(o) && (!stubOf(o) || isOpen(o))) return true;
+  reportRead(o, operation);
+  return false;
+}
+// An id that a setter takes names a live object whose class is kind: else the
+// setter refuses it with eWrongObjectType (eNullObjectId for a null id).
+Acad::ErrorStatus checkIdKind(AcDbObjectId id, AcRxClass* kind);
 
 // Opens an object for the host's own reading (saving, class conversion) whatever
 // its state, and closes it again.

@@ -14,15 +14,32 @@ AcDbProxyEntity* AcDbObjectState::newProxyEntity() { return new AcDbProxyEntity;
 AcDbProxyEntity::Data& AcDbObjectState::proxyData(const AcDbProxyEntity* p) { return *p->mData; }
 
 AcDbProxyEntity::AcDbProxyEntity() : mData(new Data) {}
-AcDbProxyEntity::~AcDbProxyEntity() { delete mData; }
+AcDbProxyEntity::~AcDbProxyEntity() {
+  if (hostdb::lentText(this)) {
+    hoststrict::unlend(mData->application.c_str());
+    hoststrict::unlend(mData->className.c_str());
+  }
+  delete mData;
+}
 
 const char* AcDbProxyEntity::applicationDescription() const {
-  return mData->hasApplication ? mData->application.c_str() : nullptr;
+  hostdb::checkRead(this, "applicationDescription");
+  if (!mData->hasApplication) return nullptr;
+  hostdb::lendText(this, mData->application.c_str(), "the application of a proxy");
+  return mData->application.c_str();
 }
-const char* AcDbProxyEntity::originalClassName() const { return mData->className.c_str(); }
-int AcDbProxyEntity::proxyFlags() const { return mData->proxyFlags; }
+const char* AcDbProxyEntity::originalClassName() const {
+  hostdb::checkRead(this, "originalClassName");
+  hostdb::lendText(this, mData->className.c_str(), "the class name of a proxy");
+  return mData->className.c_str();
+}
+int AcDbProxyEntity::proxyFlags() const {
+  hostdb::checkRead(this, "proxyFlags");
+  return mData->proxyFlags;
+}
 
 Acad::ErrorStatus AcDbProxyEntity::explode(AcDbVoidPtrArray& entitySet) const {
+  hostdb::checkRead(this, "explode");
   Acad::ErrorStatus es;
   if (hostdb::statusFault("explode", this, &es)) return es;
   AcDbDatabase* db = database();

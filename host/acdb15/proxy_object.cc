@@ -2,6 +2,7 @@
 // was read with so that saving writes it back unchanged.
 #include "acdb15/drawing_filer.h"
 #include "acdb15/object_state.h"
+#include "acdb15/open_rules.h"
 #include "acdb15/proxy_data.h"
 #include "dbproxy.h"
 
@@ -9,13 +10,29 @@ AcDbProxyObject* AcDbObjectState::newProxyObject() { return new AcDbProxyObject;
 AcDbProxyObject::Data& AcDbObjectState::proxyData(const AcDbProxyObject* p) { return *p->mData; }
 
 AcDbProxyObject::AcDbProxyObject() : mData(new Data) {}
-AcDbProxyObject::~AcDbProxyObject() { delete mData; }
+AcDbProxyObject::~AcDbProxyObject() {
+  if (hostdb::lentText(this)) {
+    hoststrict::unlend(mData->application.c_str());
+    hoststrict::unlend(mData->className.c_str());
+  }
+  delete mData;
+}
 
 const char* AcDbProxyObject::applicationDescription() const {
-  return mData->hasApplication ? mData->application.c_str() : nullptr;
+  hostdb::checkRead(this, "applicationDescription");
+  if (!mData->hasApplication) return nullptr;
+  hostdb::lendText(this, mData->application.c_str(), "the application of a proxy");
+  return mData->application.c_str();
 }
-const char* AcDbProxyObject::originalClassName() const { return mData->className.c_str(); }
-int AcDbProxyObject::proxyFlags() const { return mData->proxyFlags; }
+const char* AcDbProxyObject::originalClassName() const {
+  hostdb::checkRead(this, "originalClassName");
+  hostdb::lendText(this, mData->className.c_str(), "the class name of a proxy");
+  return mData->className.c_str();
+}
+int AcDbProxyObject::proxyFlags() const {
+  hostdb::checkRead(this, "proxyFlags");
+  return mData->proxyFlags;
+}
 
 Acad::ErrorStatus AcDbProxyObject::dwgOutFields(AcDbDwgFiler* filer) const {
   Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer);

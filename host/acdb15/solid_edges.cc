@@ -47,7 +47,7 @@ Acad::ErrorStatus transformEdges(AcDbEntity* owner, const char* typeName,
   EdgeData* d = EdgeData::of(owner);
   EdgeData moved = *d;
   if ((es = moved.transform(xform)) != Acad::eOk) return es;
-  checkWrite(owner, "transformBy");
+  if (Acad::ErrorStatus refused = checkWrite(owner, "transformBy")) return refused;
   d->edges.swap(moved.edges);
   return Acad::eOk;
 }

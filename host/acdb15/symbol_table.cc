@@ -12,6 +12,11 @@
 #include "acdb15/open_rules.h"
 #include "acdb15/symbol_tables.h"
 #include "acrx15/strict.h"
+#include "sdk/deallocation_kinds.h"
+
+namespace {
+const hoststrict::KindDescription kCopies(hostsdk::kCopyKind, "free");
+}
 
 AcDbObjectState::TableRecords& AcDbObjectState::records(const AcDbSymbolTable* t) {
   return *t->mRecords;
@@ -130,24 +135,34 @@ Acad::ErrorStatus renameRecord(AcDbSymbolTableRecord* record, const char* oldNam
 // --- AcDbSymbolTableRecord
 
 AcDbSymbolTableRecord::AcDbSymbolTableRecord() = default;
-AcDbSymbolTableRecord::~AcDbSymbolTableRecord() { std::free(mName); }
+AcDbSymbolTableRecord::~AcDbSymbolTableRecord() {
+  if (hostdb::lentText(this)) hoststrict::unlend(mName);
+  std::free(mName);
+}
 
 Acad::ErrorStatus AcDbSymbolTableRecord::getName(const char*& name) const {
+  hostdb::checkRead(this, "getName");
   name = mName ? mName : "";
+  hostdb::lendText(this, mName, "the name of a symbol table record");
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSymbolTableRecord::getName(char*& name) const {
+  hostdb::checkRead(this, "getName");
   name = strdup(mName ? mName : "");
+  // The caller's to free: tracked until it does.
+  hoststrict::trackAllocation(name, hostsdk::kCopyKind,
+                              "of the name of " + hostdb::describe(this));
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSymbolTableRecord::setName(const char* name) {
   if (!name || !*name) return Acad::eInvalidInput;
-  hostdb::checkWrite(this, "setName");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setName")) return refused;
   Acad::ErrorStatus es = hostdb::renameRecord(this, mName, name);
   if (es != Acad::eOk) return es;
   char* copy = strdup(name);
+  if (hostdb::lentText(this)) hoststrict::unlend(mName);
   std::free(mName);
   mName = copy;
   return Acad::eOk;
@@ -178,6 +193,7 @@ AcDbSymbolTable::~AcDbSymbolTable() { delete mRecords; }
 
 Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbObjectId& recordId,
                                          bool getErasedRecord) const {
+  hostdb::checkRead(this, "getAt");
   Acad::ErrorStatus es;
   if (hostdb::lookupFault("getAt", name, this, &es, &recordId)) return es;
   if (!name) return Acad::eInvalidInput;
@@ -190,6 +206,7 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbObjectId& recordI
 
 Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbSymbolTableRecord*& record,
                                          AcDb::OpenMode mode, bool openErasedRecord) const {
+  hostdb::checkRead(this, "getAt");
   AcDbObjectId id;
   Acad::ErrorStatus es = getAt(name, id, openErasedRecord);
   if (es != Acad::eOk) return es;
@@ -197,10 +214,12 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbSymbolTableRecord
 }
 
 bool AcDbSymbolTable::has(const char* name) const {
+  hostdb::checkRead(this, "has");
   return !hostdb::findRecord(objectId(), name, false).isNull();
 }
 
 bool AcDbSymbolTable::has(AcDbObjectId id) const {
+  hostdb::checkRead(this, "has");
   AcDbObject* o = hostdb::objectOf(id);
   return o && !o->objectId().isNull() && AcDbObjectState::owner(o) == objectId() &&
          AcDbSymbolTableRecord::cast(o) != nullptr;
@@ -214,7 +233,7 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRe
   if (!record->isNewObject()) return Acad::eAlreadyInDb;
   if (!database()) return Acad::eNoDatabase;
   if (!*name) return Acad::eInvalidInput;
-  hostdb::checkWrite(this, "add");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "add")) return refused;
   int letter = -1;
   if (name[0] == '*' && name[1] && !name[2]) {
     int upper = std::toupper(static_cast<unsigned char>(name[1]));
@@ -242,6 +261,7 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbSymbolTableRecord* record) {
 
 Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& iterator,
                                                bool atBeginning, bool skipDeleted) const {
+  hostdb::checkRead(this, "newIterator");
   Acad::ErrorStatus es;
   if (hostdb::statusFault("newIterator", this, &es)) return es;
   iterator = new AcDbSymbolTableIterator(this, atBeginning, skipDeleted);

@@ -9,34 +9,48 @@
 AcDbText::AcDbText() = default;
 AcDbText::AcDbText(const AcGePoint3d& position, const char* text, double height)
     : mPosition(position), mHeight(height), mText(text ? strdup(text) : nullptr) {}
-AcDbText::~AcDbText() { std::free(mText); }
+AcDbText::~AcDbText() {
+  if (hostdb::lentText(this)) hoststrict::unlend(mText);
+  std::free(mText);
+}
 
-AcGePoint3d AcDbText::position() const { return mPosition; }
-double AcDbText::height() const { return mHeight; }
-const char* AcDbText::textStringConst() const { return mText ? mText : ""; }
+AcGePoint3d AcDbText::position() const {
+  hostdb::checkRead(this, "position");
+  return mPosition;
+}
+double AcDbText::height() const {
+  hostdb::checkRead(this, "height");
+  return mHeight;
+}
+const char* AcDbText::textStringConst() const {
+  hostdb::checkRead(this, "textStringConst");
+  hostdb::lendText(this, mText, "the string of a text");
+  return mText ? mText : "";
+}
 
 Acad::ErrorStatus AcDbText::setPosition(const AcGePoint3d& p) {
-  hostdb::checkWrite(this, "setPosition");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setPosition")) return refused;
   mPosition = p;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbText::setHeight(double h) {
-  hostdb::checkWrite(this, "setHeight");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setHeight")) return refused;
   mHeight = h;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbText::setTextString(const char* text) {
-  hostdb::checkWrite(this, "setTextString");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setTextString")) return refused;
   char* copy = strdup(text ? text : "");
+  if (hostdb::lentText(this)) hoststrict::unlend(mText);
   std::free(mText);
   mText = copy;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbText::transformBy(const AcGeMatrix3d& xform) {
-  hostdb::checkWrite(this, "transformBy");
+  if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "transformBy")) return refused;
   mPosition = xform * mPosition;
   mHeight *= xform.scale();
   return Acad::eOk;
@@ -50,7 +64,7 @@ Acad::ErrorStatus AcDbText::dwgOutFields(AcDbDwgFiler* filer) const {
   hostdb::fileField(filer, "height");
   filer->writeDouble(mHeight);
   hostdb::fileField(filer, "string");
-  return filer->writeString(textStringConst());
+  return filer->writeString(mText ? mText : "");
 }
 
 Acad::ErrorStatus AcDbText::dwgInFields(AcDbDwgFiler* filer) {
@@ -64,6 +78,7 @@ Acad::ErrorStatus AcDbText::dwgInFields(AcDbDwgFiler* filer) {
   hostdb::fileField(filer, "string");
   es = filer->readString(&text);
   if (es == Acad::eOk && text) {
+    if (hostdb::lentText(this)) hoststrict::unlend(mText);
     std::free(mText);
     mText = text;
   }

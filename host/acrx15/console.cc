@@ -3,6 +3,9 @@
 // At a terminal a display shows it too.
 #include "acrx15/console.h"
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,9 +18,18 @@ struct Console {
   std::string pending;
   std::string* sink = nullptr;
   char last = '\0';
+  uint64_t written = 0;       // bytes written to the stream so far
+  uint64_t errorLineAt = ~0ull;  // written when the last error line began
   Display* display = nullptr;
   bool transcriptToStdout = true;
 };
+
+// Whether standard error and standard output are one file, pipe or terminal.
+bool sameDestination() {
+  struct stat out, err;
+  if (fstat(1, &out) != 0 || fstat(2, &err) != 0) return false;
+  return out.st_dev == err.st_dev && out.st_ino == err.st_ino;
+}
 
 void flushAtExit() { flush(); }
 
@@ -33,6 +45,7 @@ Console& console() {
 
 void toTranscript(Console& c, const char* text, size_t length) {
   c.last = text[length - 1];
+  c.written += length;
   if (c.sink) {
     c.sink->append(text, length);
     return;
@@ -70,6 +83,15 @@ void capture(std::string* sink) {
 }
 
 char lastWritten() { return console().last; }
+
+void beginErrorLine() {
+  Console& c = console();
+  flush();
+  // A line already ended for an earlier error line needs no second break.
+  bool midLine = c.last != '\0' && c.last != '\n' && c.written != c.errorLineAt;
+  if (!c.sink && midLine && sameDestination()) std::fputc('\n', stderr);
+  c.errorLineAt = c.written;
+}
 
 void flush() {
   Console& c = console();

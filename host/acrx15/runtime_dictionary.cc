@@ -9,6 +9,8 @@ namespace hostrx {
 namespace {
 
 const char* const kDictionaryKind = "runtime dictionary";
+const hoststrict::KindDescription kDictionaries(kDictionaryKind, "delete");
+const hoststrict::KindDescription kIterators("iterator", "delete");
 
 // Walks a snapshot of the entries taken when the iterator was made, so that
 // changes to the dictionary during the walk cannot upset it.

@@ -27,14 +27,31 @@ class AcRxClassRegistry {
 };
 
 AcRxClass::AcRxClass() : mData(new Data) {}
-AcRxClass::~AcRxClass() { delete mData; }
+AcRxClass::~AcRxClass() {
+  hoststrict::unlend(mData->name.c_str());
+  hoststrict::unlend(mData->appName.c_str());
+  hoststrict::unlend(mData->dxfName.c_str());
+  delete mData;
+}
 
 AcRxClass* AcRxClass::desc() { return hostrx::sysRegistry().classClass; }
 AcRxClass* AcRxClass::isA() const { return desc(); }
 
-const char* AcRxClass::name() const { return mData->name.c_str(); }
-const char* AcRxClass::appName() const { return mData->hasAppName ? mData->appName.c_str() : nullptr; }
-const char* AcRxClass::dxfName() const { return mData->hasDxfName ? mData->dxfName.c_str() : nullptr; }
+// The texts are the descriptor's own: lent, never the caller's to free.
+const char* AcRxClass::name() const {
+  hoststrict::lend(mData->name.c_str(), "the name of a runtime class");
+  return mData->name.c_str();
+}
+const char* AcRxClass::appName() const {
+  if (!mData->hasAppName) return nullptr;
+  hoststrict::lend(mData->appName.c_str(), "the application name of a runtime class");
+  return mData->appName.c_str();
+}
+const char* AcRxClass::dxfName() const {
+  if (!mData->hasDxfName) return nullptr;
+  hoststrict::lend(mData->dxfName.c_str(), "the DXF name of a runtime class");
+  return mData->dxfName.c_str();
+}
 int AcRxClass::proxyFlags() const { return mData->proxyFlags; }
 int AcRxClass::dwgVersion() const { return mData->dwgVersion; }
 int AcRxClass::maintenanceVersion() const { return mData->maintenanceVersion; }

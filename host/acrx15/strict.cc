@@ -7,6 +7,8 @@
 #include <unordered_set>
 
 #include "acrx15/console.h"
+#include "acrx15/pointer_map.h"
+#include "acrx15/violation_stop.h"
 
 namespace hoststrict {
 namespace {
@@ -22,11 +24,19 @@ struct State {
   std::vector<std::string> recent;
   bool quiet = false;
   bool aborted = false;
+  bool stopAtViolation = false;
   uint64_t nextOrder = 0;
   std::unordered_map<const void*, Allocation> allocations;
   // Reported at a command's end and forgotten: giving one back later is no new fault.
   std::unordered_set<const void*> forgotten;
   std::vector<std::function<void(const std::string&)>> checks;
+  struct KindWay {
+    std::string kind;
+    std::string rightWay;
+    void (*giveBack)(void*);
+  };
+  std::vector<KindWay> ways;
+  PointerMap<const char*> lent;
 };
 
 State& state() {
@@ -34,6 +44,39 @@ State& state() {
   static State* s = new State;
   return *s;
 }
+
+const State::KindWay* wayOf(const std::string& kind) {
+  for (const State::KindWay& w : state().ways)
+    if (w.kind == kind) return &w;
+  return nullptr;
+}
+
+// "given back with free; a resbuf goes back with acutRelRb"
+std::string wrongWay(const std::string& kind, const char* operation) {
+  std::string what = std::string("given back with ") + operation;
+  if (const State::KindWay* w = wayOf(kind)) what += "; a " + kind + " goes back with " + w->rightWay;
+  else what += ", which is not the way a " + kind + " goes back";
+  return what;
+}
+
+// The start of a text for a message, escaped and cut.
+std::string quoted(const char* text) {
+  std::string out = "\"";
+  for (size_t i = 0; text[i] && i < 40; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c == '\\') out += '\\';
+    if (c < 0x20 || c >= 0x7F) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+    if (i == 39 && text[i + 1]) out += "...";
+  }
+  return out + "\"";
+}
+
 
 }  // namespace
 
@@ -43,9 +86,14 @@ void violation(const std::string& operation, const std::string& object, const st
   std::string line = "contract violation: " + operation + ": " + object + ": " + what;
   ++s.count;
   if (!s.quiet) {
-    hostconsole::flush();  // keeps the two streams in step on a terminal
+    hostconsole::beginErrorLine();  // in step with the transcript, on a line of its own
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
+    if (s.stopAtViolation) {
+      std::fprintf(stderr, "cadhost: stopped at the first contract violation (--stop-at-violation)\n");
+      printBacktrace();
+      stopRun(2);
+    }
   }
   s.recent.push_back(std::move(line));
 }
@@ -86,13 +134,50 @@ bool releaseAllocation(const void* p, const char* kind, const char* operation) {
   }
   if (it->second.kind != kind) {
     violation(operation, it->second.kind + " " + it->second.description,
-              std::string("given back as a ") + kind);
+              wrongWay(it->second.kind, operation));
   }
   s.allocations.erase(it);
   return true;
 }
 
 bool isTracked(const void* p) { return state().allocations.count(p) != 0; }
+
+void describeKind(const char* kind, const char* rightWay, void (*giveBack)(void*)) {
+  if (!kind || !rightWay || wayOf(kind)) return;
+  state().ways.push_back(State::KindWay{kind, rightWay, giveBack});
+}
+
+bool givenBackWrongly(void* p, const char* operation) {
+  State& s = state();
+  auto it = s.allocations.find(p);
+  if (it == s.allocations.end()) return false;
+  std::string kind = it->second.kind;
+  std::string object = kind;
+  if (!it->second.description.empty()) object += " " + it->second.description;
+  violation(operation, object, wrongWay(kind, operation));
+  const State::KindWay* w = wayOf(kind);
+  if (w && w->giveBack) w->giveBack(p);
+  else s.allocations.erase(p);
+  return true;
+}
+
+void lend(const void* p, const char* what) {
+  if (p) state().lent.put(p, what ? what : "host storage");
+}
+
+void unlend(const void* p) { state().lent.erase(p); }
+
+const char* lentAs(const void* p) {
+  const char* const* what = state().lent.find(p);
+  return what ? *what : nullptr;
+}
+
+void refuseLent(const void* p, const char* operation) {
+  const char* what = lentAs(p);
+  violation(operation, std::string("host text ") + quoted(static_cast<const char*>(p)) + " (" +
+                           (what ? what : "host storage") + ")",
+            "lent by the host to be read, not the module's to give back; refused");
+}
 
 std::string allocationKind(const void* p) {
   const State& s = state();
@@ -124,6 +209,8 @@ void commandEnded(const std::string& command) {
   for (const auto& entry : s.allocations) s.forgotten.insert(entry.first);
   s.allocations.clear();
 }
+
+void setStopAtViolation(bool stop) { state().stopAtViolation = stop; }
 
 void setAborted() { state().aborted = true; }
 bool aborted() { return state().aborted; }

@@ -27,6 +27,30 @@ void trackAllocation(const void* p, const char* kind, const std::string& descrip
 // operation ("acutRelRb", "delete", ...). Returns false in that case.
 bool releaseAllocation(const void* p, const char* kind, const char* operation);
 bool isTracked(const void* p);
+// How a kind goes back ("acutRelRb", "free", "delete", ...), for the message when
+// a module gives one back another way; giveBack, when given, gives one back that
+// way (the host's own release, which untracks it), so that a wrong way costs a
+// violation and not the heap. Each library describes its kinds once.
+void describeKind(const char* kind, const char* rightWay, void (*giveBack)(void* p) = nullptr);
+struct KindDescription {  // describes a kind from a library's static initialisation
+  KindDescription(const char* kind, const char* rightWay, void (*giveBack)(void* p) = nullptr) {
+    describeKind(kind, rightWay, giveBack);
+  }
+};
+// A host allocation p that a module gave back with operation, which is not its
+// kind's way: reported naming both, then given back the right way when the host
+// can (else only untracked). Returns false when p is no host allocation.
+bool givenBackWrongly(void* p, const char* operation);
+
+// Host storage lent to a module to read (a record's name, a proxy's application):
+// never the module's to free. lend registers p (again costs a probe), unlend
+// forgets it before the storage goes. what says what it is ("the name of a symbol
+// table record"). lentAs gives what, or null when p is not lent.
+void lend(const void* p, const char* what);
+void unlend(const void* p);
+const char* lentAs(const void* p);
+// free (or delete[]) of lent storage: reported; the caller then leaves it alone.
+void refuseLent(const void* p, const char* operation);
 // The kind it was handed out as, or "" when p is not tracked.
 std::string allocationKind(const void* p);
 size_t outstandingAllocations();
@@ -36,6 +60,11 @@ size_t outstandingAllocations();
 // the command's name, and reports allocations still outstanding, then forgets them.
 void addCommandEndCheck(std::function<void(const std::string& command)> check);
 void commandEnded(const std::string& command);
+
+// When set (cadhost --stop-at-violation), the first violation printed ends the
+// run at once with exit status 2 and a backtrace of the call that broke the rule;
+// nothing is saved.
+void setStopAtViolation(bool stop);
 
 // Set by acrx_abort: after it no check runs.
 void setAborted();

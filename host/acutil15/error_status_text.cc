@@ -1,7 +1,9 @@
 // The name of each status value, as a module prints it.
 #include "acadstrc.h"
+#include "acrx15/strict.h"
 
-const char* acadErrorStatusText(Acad::ErrorStatus status) {
+namespace {
+const char* statusText(Acad::ErrorStatus status) {
   switch (status) {
 #define HOST_STATUS(name) \
   case Acad::name:        \
@@ -43,4 +45,12 @@ const char* acadErrorStatusText(Acad::ErrorStatus status) {
 #undef HOST_STATUS
   }
   return "Unknown error status";
+}
+}  // namespace
+
+// The text is the host's own: lent, never the caller's to free.
+const char* acadErrorStatusText(Acad::ErrorStatus status) {
+  const char* text = statusText(status);
+  hoststrict::lend(text, "the text of a status");
+  return text;
 }

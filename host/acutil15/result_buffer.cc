@@ -10,6 +10,8 @@
 
 namespace {
 const char* const kResbufKind = "resbuf";
+void giveBackChain(void* p) { acutRelRb(static_cast<struct resbuf*>(p)); }
+const hoststrict::KindDescription kResbufs(kResbufKind, "acutRelRb", giveBackChain);
 }
 
 struct resbuf* acutNewRb(int type) {

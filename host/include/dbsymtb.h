@@ -175,6 +175,7 @@ class AcDbLayerTableRecord : public AcDbSymbolTableRecord {
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
 
  private:
+  friend struct AcDbObjectState;
   bool mLocked = false;
   AcCmColor mColor{7};
 };

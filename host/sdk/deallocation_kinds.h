@@ -7,5 +7,6 @@ namespace hostsdk {
 
 constexpr char kFreedKind[] = "mcadapi name";     // malloc'd, given back with free
 constexpr char kArrayKind[] = "mcadapi array";    // new[], given back with delete[]
+constexpr char kCopyKind[] = "copy of host text";  // malloc'd, given back with free
 
 }  // namespace hostsdk

@@ -20,32 +20,44 @@ void __wrap__ZdaPvm(void* p, std::size_t size);
 
 namespace {
 
-// Gives back a tracked p that the module handed to operation as expected. Returns
-// false when p is no host allocation, so that the caller frees it as usual.
-bool giveBack(void* p, const char* expected, const char* operation) {
+// Gives back a p that the module handed to operation (withFree: free, else
+// delete[]). Returns false when p is none of the host's, so that the caller frees
+// it as usual. Text the host lent is refused and left alone; a host allocation of
+// another kind is reported and given back the way the host made it.
+bool giveBack(void* p, bool withFree, const char* operation) {
   if (!p) return false;
+  if (hoststrict::lentAs(p)) {
+    hoststrict::refuseLent(p, operation);
+    return true;
+  }
   std::string kind = hoststrict::allocationKind(p);
   if (kind.empty()) return false;
+  bool malloced = kind == hostsdk::kFreedKind || kind == hostsdk::kCopyKind;
+  if (!malloced && kind != hostsdk::kArrayKind) {
+    hoststrict::givenBackWrongly(p, operation);
+    return true;
+  }
+  const char* expected = withFree ? (malloced ? kind.c_str() : hostsdk::kFreedKind)
+                                  : hostsdk::kArrayKind;
   hoststrict::releaseAllocation(p, expected, operation);  // reports a wrong kind
   // Freed the way it was made, so that a wrong kind costs a violation, not the heap.
-  if (kind == hostsdk::kFreedKind)
+  if (malloced)
     __real_free(p);
-  else if (kind == hostsdk::kArrayKind)
+  else
     __real__ZdaPv(p);
-  // Any other kind is an object the host made otherwise: its memory is left alone.
   return true;
 }
 
 }  // namespace
 
 extern "C" void __wrap_free(void* p) {
-  if (!giveBack(p, hostsdk::kFreedKind, "free")) __real_free(p);
+  if (!giveBack(p, true, "free")) __real_free(p);
 }
 
 extern "C" void __wrap__ZdaPv(void* p) {
-  if (!giveBack(p, hostsdk::kArrayKind, "delete[]")) __real__ZdaPv(p);
+  if (!giveBack(p, false, "delete[]")) __real__ZdaPv(p);
 }
 
 extern "C" void __wrap__ZdaPvm(void* p, std::size_t size) {
-  if (!giveBack(p, hostsdk::kArrayKind, "delete[]")) __real__ZdaPvm(p, size);
+  if (!giveBack(p, false, "delete[]")) __real__ZdaPvm(p, size);
 }

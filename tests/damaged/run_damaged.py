@@ -35,7 +35,8 @@ KNOWN_FAILURES = {
 
 REFUSAL = re.compile(r"^cadhost: (?P<file>[^\n]*?): (line \d+, column \d+|handle [0-9A-Fa-f]+): [^\n]+\n$")
 TIMEOUT = 600
-LONGEST_REFUSAL = 1000  # a refusal quotes the text it refuses only in part
+LONGEST_LINE = 1000  # a refusal or warning quotes the text it is about only in part
+WARNING = b"cadhost: warning: "
 
 
 def run(command, cwd):
@@ -68,20 +69,28 @@ def check_case(cadhost, work, name, make, expected):
     problems = []
     result = run(command, folder)
     err = result.stderr.decode("utf-8", "replace")
+    # Warnings (an unknown field, ...) may come first, each a line of its own.
+    lines = result.stderr.splitlines(keepends=True)
+    warnings = [l for l in lines if l.startswith(WARNING)]
+    rest = b"".join(l for l in lines if not l.startswith(WARNING))
+    for line in warnings:
+        if len(line) > LONGEST_LINE or not printable(line):
+            problems.append("a warning that is not a short printable line: %r" % line[:300])
     if result.returncode == 1:
         outcome = "refused"
-        if not REFUSAL.match(err):
+        message = rest.decode("utf-8", "replace")
+        if not REFUSAL.match(message):
             problems.append("the refusal is not one line naming the file and the place: %r"
-                            % err[:300])
-        elif len(result.stderr) > LONGEST_REFUSAL:
-            problems.append("a refusal of %d bytes: %r" % (len(result.stderr), err[:300]))
-        elif not printable(result.stderr):
-            problems.append("the refusal is not printable text: %r" % err[:300])
-        elif REFUSAL.match(err).group("file") != drawing:
-            problems.append("the refusal does not name the file: %r" % err[:300])
+                            % message[:300])
+        elif len(rest) > LONGEST_LINE:
+            problems.append("a refusal of %d bytes: %r" % (len(rest), message[:300]))
+        elif not printable(rest):
+            problems.append("the refusal is not printable text: %r" % message[:300])
+        elif REFUSAL.match(message).group("file") != drawing:
+            problems.append("the refusal does not name the file: %r" % message[:300])
         if os.path.exists(saved):
             problems.append("a refused drawing was saved")
-    elif result.returncode == 0 and not result.stderr:
+    elif result.returncode == 0 and not rest:
         outcome = "opened"
         problems += check_saved(cadhost, folder, saved)
     else:
@@ -91,7 +100,7 @@ def check_case(cadhost, work, name, make, expected):
         problems.append("opened, but must be refused")
     if expected == "open" and outcome == "refused":
         problems.append("refused, but must open: %s" % err.strip()[:300])
-    return problems, outcome + (": " + err.strip()[:160] if outcome == "refused" else ""), command
+    return problems, outcome + (": " + err.strip()[-160:] if outcome == "refused" else ""), command
 
 
 def check_saved(cadhost, folder, saved):
@@ -108,7 +117,8 @@ def check_saved(cadhost, folder, saved):
         problems.append("the saved drawing is not strict JSON in UTF-8: %s" % str(e)[:200])
     again = os.path.join(folder, "saved_again.json")
     result = run([cadhost, "--drawing", saved, "--script", os.devnull, "--save", again], folder)
-    if result.returncode != 0 or result.stderr:
+    rest = b"".join(l for l in result.stderr.splitlines(keepends=True) if not l.startswith(WARNING))
+    if result.returncode != 0 or rest:
         problems.append("the saved drawing does not read back: %s"
                         % result.stderr.decode("utf-8", "replace")[:300])
     else:

@@ -70,12 +70,16 @@ TEST_F(DictionaryTest, WriteWithoutAWriteOpenIsAViolation) {
   ASSERT_EQ(db->getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
   AcDbDictionary* child = new AcDbDictionary;
   AcDbObjectId id;
-  EXPECT_EQ(named->setAt("NEW", child, id), Acad::eOk);
-  child->close();
+  // Refused: the dictionary keeps what it had, the new object stays the caller's.
+  EXPECT_EQ(named->setAt("NEW", child, id), Acad::eNotOpenForWrite);
+  EXPECT_TRUE(id.isNull());
+  EXPECT_FALSE(named->has("NEW"));
   named->close();
+  delete child;
   std::vector<std::string> v = taken();
   ASSERT_EQ(v.size(), 1u);
   EXPECT_NE(v[0].find("setAt: AcDbDictionary"), std::string::npos) << v[0];
+  EXPECT_NE(v[0].find("open for read; refused"), std::string::npos) << v[0];
 }
 
 }  // namespace

@@ -111,13 +111,15 @@ TEST_F(OpenTest, WriteToAnObjectOpenForReadIsAViolation) {
   load(kTwoLines);
   AcDbEntity* line = nullptr;
   ASSERT_EQ(acdbOpenAcDbEntity(line, idOf("A1"), AcDb::kForRead), Acad::eOk);
-  line->setColorIndex(3);
+  Adesk::UInt16 before = line->colorIndex();
+  EXPECT_EQ(line->setColorIndex(3), Acad::eNotOpenForWrite);
+  EXPECT_EQ(line->colorIndex(), before);  // refused: the drawing keeps its value
   line->assertWriteEnabled();
   EXPECT_EQ(taken(), (std::vector<std::string>{
-                         "contract violation: setColorIndex: AcDbLine A1: write to an object that "
-                         "is not open for write",
+                         "contract violation: setColorIndex: AcDbLine A1: write to an object "
+                         "open for read; refused, nothing changed",
                          "contract violation: assertWriteEnabled: AcDbLine A1: write to an object "
-                         "that is not open for write"}));
+                         "open for read"}));
   EXPECT_EQ(line->close(), Acad::eOk);
   // A new object, not in a database, takes writes without an open.
   AcDbLine* fresh = new AcDbLine;

@@ -35,8 +35,45 @@ TEST_F(Strict, GivingBackAsTheWrongKindIsAViolation) {
   hoststrict::trackAllocation(&a, "selection set", "<1 entity>");
   EXPECT_TRUE(hoststrict::releaseAllocation(&a, "resbuf", "acutRelRb"));
   EXPECT_EQ(takeViolations(), Strings{"contract violation: acutRelRb: selection set <1 entity>: "
-                                      "given back as a resbuf"});
+                                      "given back with acutRelRb, which is not the way a "
+                                      "selection set goes back"});
   EXPECT_FALSE(hoststrict::isTracked(&a));
+}
+
+// A kind described with its way back: the message names what happened and the
+// right way, and the host gives the allocation back that way.
+int g_givenBackRightly = 0;
+void giveBackRightly(void* p) {
+  ++g_givenBackRightly;
+  hoststrict::releaseAllocation(p, "test chain", "testRelease");
+}
+
+TEST_F(Strict, GivenBackTheWrongWayIsNamedAndGivenBackRightly) {
+  hoststrict::describeKind("test chain", "testRelease", giveBackRightly);
+  int a = 0, b = 0;
+  hoststrict::trackAllocation(&a, "test chain", "of type 5005");
+  EXPECT_TRUE(hoststrict::givenBackWrongly(&a, "free"));
+  EXPECT_EQ(g_givenBackRightly, 1);
+  EXPECT_FALSE(hoststrict::isTracked(&a));
+  EXPECT_FALSE(hoststrict::givenBackWrongly(&b, "free"));  // not the host's: the caller frees it
+  EXPECT_EQ(takeViolations(), Strings{"contract violation: free: test chain of type 5005: "
+                                      "given back with free; a test chain goes back with "
+                                      "testRelease"});
+}
+
+TEST_F(Strict, LentTextIsKnownUntilUnlentAndItsRefusalQuotesIt) {
+  char text[] = "WALL \"A\"\n";
+  EXPECT_EQ(hoststrict::lentAs(text), nullptr);
+  hoststrict::lend(text, "the name of a symbol table record");
+  hoststrict::lend(text, "the name of a symbol table record");  // again: one entry
+  EXPECT_STREQ(hoststrict::lentAs(text), "the name of a symbol table record");
+  hoststrict::refuseLent(text, "free");
+  EXPECT_EQ(takeViolations(),
+            Strings{"contract violation: free: host text \"WALL \\\"A\\\"\\x0A\" (the name of a "
+                    "symbol table record): lent by the host to be read, not the module's to give "
+                    "back; refused"});
+  hoststrict::unlend(text);
+  EXPECT_EQ(hoststrict::lentAs(text), nullptr);
 }
 
 TEST_F(Strict, CommandEndRunsChecksThenReportsLeftoversOnceInOrderHandedOut) {

@@ -35,9 +35,11 @@ TEST_F(ModuleDeallocation, WrongKindIsAViolationAndStillFreedProperly) {
   for (long i = 0; i < top.count; ++i) top.keys[i]->release();
   free(top.keys);
   EXPECT_EQ(takeViolations(),
-            (Strings{"contract violation: delete[]: mcadapi name Frame: given back as a mcadapi array",
+            (Strings{"contract violation: delete[]: mcadapi name Frame: given back with delete[]; "
+                     "a mcadapi name goes back with free",
                      "contract violation: free: mcadapi array of 5 components of "
-                     "Designer_Assemblies: given back as a mcadapi name"}));
+                     "Designer_Assemblies: given back with free; a mcadapi array goes back with "
+                     "delete[]"}));
   EXPECT_EQ(hoststrict::outstandingAllocations(), 0u);
 }
 

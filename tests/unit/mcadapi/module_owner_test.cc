@@ -49,9 +49,11 @@ TEST_F(ModuleOwner, EverythingGivenBackRightlyIsNoViolation) {
 TEST_F(ModuleOwner, NameWithDeleteAndArrayWithFreeAreViolations) {
   run("OWNERSWAP\n");
   EXPECT_EQ(takeViolations(),
-            (Strings{"contract violation: delete[]: mcadapi name Frame: given back as a mcadapi array",
+            (Strings{"contract violation: delete[]: mcadapi name Frame: given back with delete[]; "
+                     "a mcadapi name goes back with free",
                      "contract violation: free: mcadapi array of 5 components of "
-                     "Designer_Assemblies: given back as a mcadapi name"}));
+                     "Designer_Assemblies: given back with free; a mcadapi array goes back with "
+                     "delete[]"}));
 }
 
 TEST_F(ModuleOwner, NameKeptIsReportedAtTheCommandsEnd) {
