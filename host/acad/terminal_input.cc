@@ -108,11 +108,13 @@ void TerminalInput::show(const char* text, size_t length) {
   if (end == std::string::npos) return;
   std::fwrite(mLine.data(), 1, end + 1, mScreen);
   mLine.erase(0, end + 1);
+  mLineWritten.clear();
 }
 
 void TerminalInput::flush() {
   if (!mLine.empty()) {
     std::fwrite(mLine.data(), 1, mLine.size(), mScreen);
+    mLineWritten += mLine;
     mLine.clear();
   }
   std::fflush(mScreen);
@@ -125,7 +127,11 @@ bool TerminalInput::readLine(std::string* raw, const Question& question, bool ag
   // same prompt is shown again.
   if (!again) {
     if (question.waitPrompt) show(question.waitPrompt, std::strlen(question.waitPrompt));
-    mPrompt.swap(mLine);
+    mPrompt = mLineWritten + mLine;
+    // The line editor shows the prompt from the start of the line, over what of
+    // it is on the screen already.
+    if (!mLineWritten.empty()) std::fputs("\r", mScreen);
+    mLineWritten.clear();
     mLine.clear();
   }
   hostconsole::flush();
@@ -159,10 +165,12 @@ void TerminalInput::clearTypedText(const Question& question) {
   // The Command prompt comes back with its "*Cancel*" in the transcript; any
   // other prompt stays on the screen and takes "*Cancel*" after it.
   std::fputs("\r\x1b[K", mScreen);
-  if (question.command)
+  if (question.command) {
     mFreshLine = true;
-  else
+  } else {
     std::fputs(mPrompt.c_str(), mScreen);
+    mLineWritten = mPrompt;
+  }
   std::fflush(mScreen);
 }
 

@@ -43,11 +43,12 @@ class TerminalInput : public ScriptInput, private hostconsole::Display {
 
   FILE* mScreen;
   std::unique_ptr<Editor> mEditor;
-  std::string mLine;        // the screen's current line, not yet written
-  std::string mPrompt;      // the prompt the line editor shows
-  Question mQuestion;       // what the entry being typed answers
-  bool mFreshLine = false;  // the cursor is at the start of a new, empty line
-  bool mTyped = false;      // the entry last handed out was typed and is on screen
+  std::string mLine;         // the screen's current line: what is not yet written
+  std::string mLineWritten;  // and what of it is
+  std::string mPrompt;       // the prompt the line editor shows
+  Question mQuestion;        // what the entry being typed answers
+  bool mFreshLine = false;   // the cursor is at the start of a new, empty line
+  bool mTyped = false;       // the entry last handed out was typed and is on screen
 };
 
 }  // namespace hostacad
