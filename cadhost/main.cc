@@ -105,6 +105,10 @@ int main(int argc, char** argv) {
       return kBadRun;
     }
   }
+  if (!options.faultLog.empty() && !hostfault::openLog(options.faultLog, &error)) {
+    programError(error);
+    return kBadRun;
+  }
 
   std::unique_ptr<TerminalSession> terminal;
   if (!options.scriptGiven && isatty(STDIN_FILENO)) terminal.reset(new TerminalSession);
@@ -156,6 +160,7 @@ int main(int argc, char** argv) {
     if (!opened) {
       closeAndUnload(session, db);
       endTranscript();
+      if (!hostfault::writeLog(&error)) programError(error);
       return kBadRun;
     }
 
@@ -195,6 +200,10 @@ int main(int argc, char** argv) {
     closeAndUnload(session, db);
   }
   endTranscript();
+  if (!hostfault::writeLog(&error)) {
+    programError(error);
+    status = std::max(status, kBadRun);
+  }
   phases.mark("exit");
   if (hoststrict::violationCount() > 0) status = std::max(status, kRuleBroken);
   return status;

@@ -8,6 +8,8 @@
 
 namespace {
 
+static_assert(RTNORM == 5100, "the editor's normal result is 5100");
+
 // Reads "CMDDIA"; when it is 1, warns and asks for the report. A variable the
 // host cannot supply, or one that is not an integer, counts as not 1.
 int warnAndAskReport() {

@@ -9,6 +9,10 @@
 
 namespace {
 
+// An entity on a locked layer cannot be opened for write: status 87.
+static_assert(Acad::eOnLockedLayer == 87, "the locked-layer status is 87");
+static_assert(AcDb::kForRead == 0 && AcDb::kForWrite == 1, "open modes 0 and 1");
+
 // Puts the exploded entities into a new block "*B" added to the block table, each
 // by block colour. An entity the block refuses is deleted. Gives the new block's id,
 // or the null id when the block could not be made or added (its entities are then
@@ -20,12 +24,13 @@ AcDbObjectId buildGraphicsBlock(AcDbBlockTable* blockTable, AcDbVoidPtrArray& gr
     fresh->setName("*B");
     blockTable->add(blockId, fresh.get());
   }
-  if (!fresh || fresh->isNewObject()) {
+  // The id that add gives back tells whether the block entered the drawing: it
+  // stays null when add fails.
+  if (!fresh || blockId.isNull()) {
     for (int i = 0; i < graphics.length(); ++i) delete static_cast<AcDbEntity*>(graphics[i]);
     return AcDbObjectId();
   }
   ScopedOpen<AcDbBlockTableRecord> block(fresh.release());
-  blockId = block->objectId();
   for (int i = 0; i < graphics.length(); ++i) {
     AcDbEntity* entity = static_cast<AcDbEntity*>(graphics[i]);
     if (!entity) continue;

@@ -8,6 +8,8 @@
 
 namespace {
 
+static_assert(ACRX_CMD::kModal == 0, "a modal command has flags 0");
+
 AcEdCommandStack* commandStack() {
   AcRxDictionary* registry = acrxSysRegistry();
   return registry ? AcEdCommandStack::cast(registry->at("ACAD_REGISTERED_COMMANDS")) : nullptr;

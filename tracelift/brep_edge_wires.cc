@@ -28,7 +28,11 @@ void copyEdgeWire(const AcBrBrepEdgeTraverser& traverser, AcBrEdge& edge,
         "\nNonuniform scale is not supported.\nNormalizing scale to the X axis scale for "
         "output.\n");
     if (!normalizeScaleToXAxis(transform)) {
-      acutPrintf("\nCannot normalize a transform with a zero length axis; wire skipped.\n");
+      // The transform is left as it was: say which of the two it is.
+      if (isFiniteTransform(transform))
+        acutPrintf("\nCannot normalize a transform with a zero length axis; wire skipped.\n");
+      else
+        acutPrintf("\nCannot normalize a transform that is not finite; wire skipped.\n");
       return;
     }
   }

@@ -8,6 +8,11 @@
 
 namespace {
 
+// A null entity gives 3; the open modes are 0 (read) and 1 (write).
+static_assert(Acad::eNullObjectPointer == 3, "a null entity gives status 3");
+static_assert(AcDb::kForRead == 0 && AcDb::kForWrite == 1, "open modes 0 and 1");
+static_assert(RTNORM == 5100, "the editor's normal result is 5100");
+
 // Paper space only when "cvport" is read as the integer 1; a query that fails, or
 // a value of another type, leaves model space.
 bool viewportIsPaperSpace() {

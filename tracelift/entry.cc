@@ -7,6 +7,9 @@
 
 namespace {
 
+// The command may take the selection made before it started: flag 2.
+static_assert(ACRX_CMD::kUsePickSet == 2, "the pick-first command flag is 2");
+
 void initApplication(void* appId) {
   acrxUnlockApplication(appId);
   if (AcEdCommandStack* stack = findCommandStack())

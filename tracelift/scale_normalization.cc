@@ -17,6 +17,13 @@ AcGeVector3d rescaled(const AcGeVector3d& axis, double axisLength, double scale)
 
 }  // namespace
 
+bool isFiniteTransform(const AcGeMatrix3d& transform) {
+  for (unsigned row = 0; row < 4; ++row)
+    for (unsigned col = 0; col < 4; ++col)
+      if (!std::isfinite(transform(row, col))) return false;
+  return true;
+}
+
 bool normalizeScaleToXAxis(AcGeMatrix3d& transform) {
   AcGePoint3d origin(0, 0, 0);
   AcGeVector3d xAxis(0, 0, 0), yAxis(0, 0, 0), zAxis(0, 0, 0);

@@ -6,3 +6,6 @@
 // directions and take the X axis's length. False, with the transform left as it
 // was, when an axis has zero length or the result would not be finite.
 bool normalizeScaleToXAxis(AcGeMatrix3d& transform);
+
+// True when every entry of transform is a finite number.
+bool isFiniteTransform(const AcGeMatrix3d& transform);

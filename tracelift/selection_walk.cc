@@ -8,6 +8,9 @@
 
 namespace {
 
+// The third record of the selection information carries the entity name: code 5006.
+static_assert(RTNORM == 5100 && RTENAME == 5006, "editor result 5100, entity name code 5006");
+
 // The wires of entity number k (1-based) of the set.
 void copySelectedEntityWires(const ads_name ss, Adesk::Int32 k) {
   resbuf* chain = nullptr;

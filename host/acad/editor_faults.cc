@@ -23,7 +23,8 @@ const hostfault::CatalogEntry kRows[] = {
     {"acedSSLength", "acad", "=STATUS: returns it; the length untouched"},
     {"acedSSNameX", "acad",
      "=STATUS: returns it, no chain; =chain:N: a chain of N records; =code:C: the third "
-     "record has type code C"},
+     "record has type code C",
+     hostfault::kShapeStatus | hostfault::kShapeChain | hostfault::kShapeCode},
     {"acedSSFree", "acad", "=STATUS: returns it; the set is freed all the same"},
 };
 

@@ -15,6 +15,7 @@
 #include "acedads.h"
 #include "acrx15/strict.h"
 #include "acutads.h"
+#include "acutil15/group_codes.h"
 #include "dbapserv.h"
 #include "dbsymtb.h"
 
@@ -247,8 +248,13 @@ int acedSSNameX(struct resbuf** rbpp, const ads_name ss, const Adesk::Int32 i) {
     int type = k < 5 ? types[k] : RTSHORT;
     if (k == 2 && f && f->kind == hostfault::Fault::kCode) type = f->number;
     resbuf* rb = acutNewRb(type);
-    if (type == RTSTR) {
-      rb->resval.rstring = strdup("");  // acutRelRb frees it
+    if (!rb) {  // no memory: no chain at all
+      acutRelRb(head);
+      return RTERROR;
+    }
+    if (hostutil::groupCodeHoldsString(type)) {
+      // Every code that holds text owns it (acutRelRb frees it), whatever code:C asks.
+      rb->resval.rstring = strdup("");
     } else if (k == 2) {
       rb->resval.rlname[0] = ename[0];
       rb->resval.rlname[1] = ename[1];

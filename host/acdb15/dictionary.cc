@@ -108,11 +108,9 @@ Acad::ErrorStatus AcDbDictionary::remove(const char* entryName) {
 
 AcDbDictionaryIterator* AcDbDictionary::newIterator(AcRx::DictIterType type) const {
   hostdb::checkRead(this, "newIterator");
-  // No status to return: a failing status or "=null" gives no iterator.
-  if (HOST_FAULT_ARMED("newIterator"))
-    if (const hostfault::Fault* f = hostfault::fire("newIterator", hostdb::targetsOf(this)))
-      if (f->kind == hostfault::Fault::kNull || (f->kind == hostfault::Fault::kStatus && f->status != 0))
-        return nullptr;
+  // No status to return: a failing status gives no iterator.
+  Acad::ErrorStatus es = Acad::eOk;
+  if (hostdb::statusFault("newIterator", this, &es)) return nullptr;
   return new AcDbDictionaryIterator(this, type);
 }
 

@@ -3,6 +3,8 @@
 
 namespace {
 
+constexpr unsigned kIdShapes = hostfault::kShapeId | hostfault::kShapeNull;
+
 const hostfault::CatalogEntry kRows[] = {
     {"acdbOpenAcDbObject", "acdb15",
      "the open fails with STATUS (TARGET: handle, symbol name, BlockTable, LayerTable, "
@@ -15,7 +17,9 @@ const hostfault::CatalogEntry kRows[] = {
     {"getLayerTable", "acdb15", "the layer table does not open"},
     {"getLinetypeTable", "acdb15", "the linetype table does not open"},
     {"getAt", "acdb15",
-     "the lookup of a table or dictionary fails (TARGET: the name); =@HANDLE gives that id"},
+     "the lookup of a table or dictionary fails (TARGET: the name); =@HANDLE gives that id, "
+     "=null the null id",
+     hostfault::kShapeStatus | hostfault::kShapeId | hostfault::kShapeNull},
     {"newIterator", "acdb15",
      "no iterator is made (TARGET: the table keyword, the block's name or handle, the "
      "dictionary's handle); a dictionary gives none"},
@@ -31,21 +35,23 @@ const hostfault::CatalogEntry kRows[] = {
     {"setAt", "acdb15", "the dictionary entry is not set (TARGET: the entry name)"},
     {"appendAcDbEntity", "acdb15", "the entity is not appended (TARGET: the block)"},
     {"setIsLocked", "acdb15", "the layer's lock stays (TARGET: the layer)"},
-    {"ownerId", "acdb15", "=@HANDLE gives that object's id, =null the null id"},
-    {"layerId", "acdb15", "=@HANDLE gives that object's id, =null the null id"},
-    {"blockTableRecord", "acdb15", "=@HANDLE gives that object's id, =null the null id"},
+    {"ownerId", "acdb15", "=@HANDLE gives that object's id, =null the null id", kIdShapes},
+    {"layerId", "acdb15", "=@HANDLE gives that object's id, =null the null id", kIdShapes},
+    {"blockTableRecord", "acdb15", "=@HANDLE gives that object's id, =null the null id", kIdShapes},
     {"dwgOutFields", "acdb15", "AcDbObject's data is not filed out: STATUS (TARGET: handle)"},
     {"dwgInFields", "acdb15", "AcDbObject's data is not filed in: STATUS (TARGET: handle)"},
     {"filerStatus", "acdb15", "the drawing file's filer reports STATUS (TARGET: the object)"},
     {"subentPtr", "acdb15",
      "=null (or a failing STATUS): a solid, body or region gives no wire for the path "
-     "(TARGET: the owner's handle)"},
+     "(TARGET: the owner's handle)",
+     hostfault::kShapeStatus | hostfault::kShapeNull},
     {"transformBy", "acdb15",
      "the entity is not moved: STATUS (TARGET: its handle, or its type: line, arc, circle, "
      "solid3d, body, region)"},
     {"acdbGetObjectId", "acdb15",
      "the name gives no id: STATUS, the id as passed (TARGET: the handle the name gives); "
-     "=@HANDLE gives that object's id"},
+     "=@HANDLE gives that object's id, =null the null id",
+     hostfault::kShapeStatus | hostfault::kShapeId | hostfault::kShapeNull},
 };
 
 const hostfault::OperationRegistrar kRegistrar(kRows, sizeof kRows / sizeof kRows[0]);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "acrx15/console.h"
+#include "acrx15/fault.h"
 #include "acrx15/strict.h"
 #include "rxregsvc.h"
 
@@ -15,6 +16,7 @@ void acrx_abort(const char* format, ...) {
   hostconsole::write(message);
   hostconsole::flush();
   hoststrict::setAborted();
+  hostfault::writeLog(nullptr);  // the faults met up to the abort
   std::fflush(stderr);
   _exit(3);  // no exit handlers: the drawing must not be saved
 }

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 
 namespace hostfault {
@@ -16,6 +19,7 @@ struct State {
   std::deque<std::string> texts;  // owns the rows' texts: a library may be unmapped
   std::vector<Fault> faults;
   int heldOff = 0;
+  std::string logPath;  // empty: no fault log
 };
 
 State& state() {
@@ -30,10 +34,97 @@ const char* keep(const char* text) {
   return s.texts.back().c_str();
 }
 
-bool knownOperation(const std::string& op) {
+// The shapes an operation's faults may take (every row under its name counts);
+// 0 for an unknown operation.
+unsigned shapesOf(const std::string& op) {
+  unsigned shapes = 0;
   for (const CatalogEntry& row : state().rows)
-    if (op == row.operation) return true;
-  return false;
+    if (op == row.operation) shapes |= row.shapes ? row.shapes : unsigned{kShapeStatus};
+  return shapes;
+}
+
+unsigned shapeOf(Fault::Kind kind) {
+  switch (kind) {
+    case Fault::kStatus: return kShapeStatus;
+    case Fault::kNull: return kShapeNull;
+    case Fault::kId: return kShapeId;
+    case Fault::kChain: return kShapeChain;
+    case Fault::kCode: return kShapeCode;
+  }
+  return 0;
+}
+
+// "a status, =null or =@HANDLE": the shapes in words, for a refusal.
+std::string shapeWords(unsigned shapes) {
+  static const std::pair<unsigned, const char*> kWords[] = {
+      {kShapeStatus, "a status"}, {kShapeNull, "=null"},   {kShapeId, "=@HANDLE"},
+      {kShapeChain, "=chain:N"},  {kShapeCode, "=code:C"},
+  };
+  std::vector<const char*> words;
+  for (const auto& w : kWords)
+    if (shapes & w.first) words.push_back(w.second);
+  std::string out;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) out += i + 1 == words.size() ? " or " : ", ";
+    out += words[i];
+  }
+  return out;
+}
+
+// The length of the UTF-8 sequence at text[i], or 0 when none starts there
+// (a stray or missing continuation, an overlong form, a surrogate, above U+10FFFF).
+size_t utf8Length(const std::string& text, size_t i) {
+  auto byte = [&](size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
+  unsigned c = byte(i);
+  if (c < 0x80) return 1;
+  size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+  if (n == 0 || c > 0xF4 || c == 0xC0 || c == 0xC1) return 0;
+  unsigned lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
+  if (c == 0xE0) lo = 0xA0;
+  if (c == 0xED) hi = 0x9F;
+  if (c == 0xF0) lo = 0x90;
+  if (c == 0xF4) hi = 0x8F;
+  if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
+  for (size_t k = 2; k < n; ++k)
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+  return n;
+}
+
+// text as a JSON string would hold it: quoted, with quotes, backslashes, control
+// characters and bytes that are not UTF-8 escaped.
+std::string jsonString(const std::string& text) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t n = utf8Length(text, i);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (n == 1 && (c < 0x20 || c == 0x7f)) {
+      out += "\\u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else if (n == 0) {
+      out += "\\x";  // not JSON: no JSON escape names a lone byte
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+      n = 1;
+    } else {
+      out.append(text, i, n);
+    }
+    i += n;
+  }
+  return out + "\"";
+}
+
+bool validUtf8(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    size_t n = utf8Length(text, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
 }
 
 bool equalsIgnoringCase(const std::string& a, const std::string& b) {
@@ -84,7 +175,8 @@ bool parseStatus(const std::string& s, Fault* f, std::string* why) {
     bool chain = s[1] == 'h';
     std::string number = s.substr(chain ? 6 : 5);
     int64_t v = 0;
-    bool ok = chain ? parseDecimal(number, 0, 1000000, &v) : parseDecimal(number, -32768, 32767, &v);
+    bool ok =
+        chain ? parseDecimal(number, 0, 1000000, &v) : parseDecimal(number, -32768, 32767, &v);
     if (!ok) {
       *why = chain ? "chain:N needs a record count from 0 to 1000000"
                    : "code:C needs a 16-bit type code";
@@ -126,7 +218,8 @@ void registerOperations(const CatalogEntry* rows, size_t count) {
       known = known || (std::string(row.operation) == rows[i].operation &&
                         library == (row.library ? row.library : ""));
     if (!known)
-      s.rows.push_back(CatalogEntry{keep(rows[i].operation), keep(rows[i].library), keep(rows[i].effect)});
+      s.rows.push_back(CatalogEntry{keep(rows[i].operation), keep(rows[i].library),
+                                    keep(rows[i].effect), rows[i].shapes});
   }
 }
 
@@ -135,8 +228,11 @@ const std::vector<CatalogEntry>& catalog() { return state().rows; }
 bool add(const std::string& text, std::string* error) {
   std::string why;
   Fault f;
+  f.text = text;
   size_t eq = text.find('=');
-  if (eq == std::string::npos) {
+  if (!validUtf8(text)) {
+    why = "not UTF-8 text";
+  } else if (eq == std::string::npos) {
     why = "no '=STATUS'";
   } else {
     std::string left = text.substr(0, eq);
@@ -147,7 +243,8 @@ bool add(const std::string& text, std::string* error) {
     size_t opEnd = std::min(colon, hash);
     f.operation = left.substr(0, opEnd);
     if (colon != std::string::npos)
-      f.target = left.substr(colon + 1, (hash == std::string::npos ? left.size() : hash) - colon - 1);
+      f.target =
+          left.substr(colon + 1, (hash == std::string::npos ? left.size() : hash) - colon - 1);
     if (f.operation.empty()) {
       why = "no operation before '='";
     } else if (colon != std::string::npos && f.target.empty()) {
@@ -160,19 +257,68 @@ bool add(const std::string& text, std::string* error) {
       else
         f.nth = static_cast<int>(n);
     }
-    if (why.empty() && !knownOperation(f.operation))
+    unsigned shapes = why.empty() ? shapesOf(f.operation) : 0;
+    if (why.empty() && shapes == 0)
       why = "unknown operation \"" + f.operation + "\" (cadhost --help-faults lists them)";
     if (why.empty()) parseStatus(text.substr(eq + 1), &f, &why);
+    if (why.empty() && !(shapes & shapeOf(f.kind)))
+      why = f.operation + " takes " + shapeWords(shapes) + ", not " +
+            (f.kind == Fault::kStatus ? std::string("a status") : "=" + text.substr(eq + 1));
   }
   if (!why.empty()) {
-    if (error) *error = "bad fault \"" + text + "\": " + why;
+    // Refused text is shown as a JSON string would hold it, so that no raw byte
+    // reaches the terminal.
+    if (error) *error = "bad fault " + jsonString(text) + ": " + why;
     return false;
   }
   state().faults.push_back(std::move(f));
   return true;
 }
 
-void clear() { state().faults.clear(); }
+void clear() {
+  state().faults.clear();
+  state().logPath.clear();
+}
+
+const std::vector<Fault>& faults() { return state().faults; }
+
+std::string logText() {
+  // Fault texts are UTF-8 (add refuses others), so jsonString gives valid JSON.
+  std::string out;
+  for (const Fault& f : state().faults)
+    out += "{\"fault\":" + jsonString(f.text) + ",\"met\":" + std::to_string(f.matched) +
+           ",\"fired\":" + std::to_string(f.fired) + "}\n";
+  return out;
+}
+
+namespace {
+
+bool writeFile(const std::string& path, const std::string& text, std::string* error) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  bool ok = file != nullptr;
+  if (ok) ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  int saved = errno;
+  if (file && std::fclose(file) != 0 && ok) {
+    ok = false;
+    saved = errno;
+  }
+  if (!ok && error) *error = "cannot write fault log " + path + ": " + std::strerror(saved);
+  return ok;
+}
+
+}  // namespace
+
+bool openLog(const std::string& path, std::string* error) {
+  if (!writeFile(path, "", error)) return false;
+  state().logPath = path;
+  return true;
+}
+
+bool writeLog(std::string* error) {
+  const State& s = state();
+  if (s.logPath.empty()) return true;
+  return writeFile(s.logPath, logText(), error);
+}
 
 void holdOff() { ++state().heldOff; }
 void resume() {
@@ -202,7 +348,10 @@ const Fault* fire(const char* operation, const std::vector<std::string>& targets
       if (!hit) continue;
     }
     ++f.matched;
-    if (!fired && (f.nth == 0 || f.matched == f.nth)) fired = &f;
+    if (!fired && (f.nth == 0 || f.matched == f.nth)) {
+      fired = &f;
+      ++f.fired;
+    }
   }
   return fired;
 }

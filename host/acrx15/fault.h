@@ -21,13 +21,26 @@ struct Fault {
   std::string handle;  // kId: HANDLE of "=@HANDLE" (no @), the object whose id the call gives
   int number = 0;      // kChain: records in the chain; kCode: type code of the third
   int matched = 0;     // matching calls seen so far
+  int fired = 0;       // calls it made fail (or gave its shape)
+  std::string text;    // as given, for the fault log
+};
+
+// The shapes of result a fault may give, as bits: an operation accepts only those
+// its calls can give, and a fault of another shape is refused when it is parsed.
+enum Shape : unsigned {
+  kShapeStatus = 1u << 0,  // =STATUS
+  kShapeNull = 1u << 1,    // =null: no pointer (or the null id)
+  kShapeId = 1u << 2,      // =@HANDLE: another object's id
+  kShapeChain = 1u << 3,   // =chain:N
+  kShapeCode = 1u << 4,    // =code:C
 };
 
 // One row of the catalogue that --help-faults prints and that parse checks against.
 struct CatalogEntry {
   const char* operation;
   const char* library;
-  const char* effect;  // what a fault of the operation does
+  const char* effect;              // what a fault of the operation does
+  unsigned shapes = kShapeStatus;  // the Shape bits its faults may take
 };
 const std::vector<CatalogEntry>& catalog();
 // Adds a library's rows to the catalogue (the texts are copied). Each library
@@ -37,10 +50,23 @@ struct OperationRegistrar {
   OperationRegistrar(const CatalogEntry* rows, size_t count) { registerOperations(rows, count); }
 };
 
-// Parses and arms one fault; false with a message for an unknown operation or a
-// malformed text.
+// Parses and arms one fault; false with a message for an unknown operation, a
+// malformed text, text that is not UTF-8, or a shape the operation cannot give.
 bool add(const std::string& text, std::string* error);
+// Disarms every fault and forgets the fault log.
 void clear();
+// The armed faults, in the order given.
+const std::vector<Fault>& faults();
+
+// The fault log: one JSON object a line for each fault given, in order,
+//   {"fault": TEXT, "met": CALLS, "fired": CALLS}
+// with the calls that matched its operation and target and the calls it changed,
+// so that a fault that was never reached can be told from one that fired.
+// openLog creates (or empties) the file at once, so that a bad path is refused
+// before the run; writeLog writes it, again at each call; both false with a message.
+bool openLog(const std::string& path, std::string* error);
+bool writeLog(std::string* error);
+std::string logText();
 
 // Fast test: is any fault armed for this operation (and not held off)?
 bool armed(const char* operation);

@@ -4,7 +4,8 @@
 namespace {
 
 const hostfault::CatalogEntry kRows[] = {
-    {"acutNewRb", "acutil15", "=null: no record is made (TARGET: the type code)"},
+    {"acutNewRb", "acutil15", "=null: no record is made (TARGET: the type code)",
+     hostfault::kShapeNull},
 };
 
 const hostfault::OperationRegistrar kRegistrar(kRows, sizeof kRows / sizeof kRows[0]);

@@ -1,5 +1,9 @@
 // Faults on demand: the text of a fault, and which calls it makes fail.
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,7 +13,8 @@ namespace {
 
 const hostfault::CatalogEntry kTestRows[] = {
     {"testOpen", "unit", "fails the test's open"},
-    {"testGetId", "unit", "gives another id"},
+    {"testGetId", "unit", "gives another id",
+     hostfault::kShapeId | hostfault::kShapeNull | hostfault::kShapeChain | hostfault::kShapeCode},
 };
 const hostfault::OperationRegistrar kTestRegistrar(kTestRows, 2);
 
@@ -124,6 +129,134 @@ TEST_F(Fault, BadTextsAreRefusedWithAReason) {
     EXPECT_NE(error.find(row.text), std::string::npos) << error;
   }
   EXPECT_FALSE(hostfault::armed("testOpen"));
+}
+
+// A shape the operation's calls cannot give would do nothing: it is refused, and
+// the message says what the operation takes.
+TEST_F(Fault, ShapesTheOperationCannotGiveAreRefused) {
+  struct Row {
+    const char* text;
+    const char* reason;
+  };
+  const Row rows[] = {
+      {"testOpen=null", "testOpen takes a status, not =null"},
+      {"testOpen=@1F", "testOpen takes a status, not =@1F"},
+      {"testOpen:WALLS#2=chain:3", "testOpen takes a status, not =chain:3"},
+      {"testOpen=code:5005", "testOpen takes a status, not =code:5005"},
+      {"testGetId=5", "testGetId takes =null, =@HANDLE, =chain:N or =code:C, not a status"},
+      {"testGetId=0", "testGetId takes =null, =@HANDLE, =chain:N or =code:C, not a status"},
+      // Rows of the runtime library itself.
+      {"newAcRxClass=5", "newAcRxClass takes =null, not a status"},
+      {"newAcRxClass=@20", "newAcRxClass takes =null, not =@20"},
+      {"newAcRxDictionary#2=chain:1", "newAcRxDictionary takes =null, not =chain:1"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    std::string error;
+    EXPECT_FALSE(hostfault::add(row.text, &error));
+    EXPECT_EQ(error, std::string("bad fault \"") + row.text + "\": " + row.reason);
+  }
+  EXPECT_TRUE(hostfault::faults().empty());
+  std::string error;
+  for (const char* good :
+       {"newAcRxDictionary=null", "newAcRxClass:X=null", "testOpen=0", "testGetId=null"})
+    EXPECT_TRUE(hostfault::add(good, &error)) << good << ": " << error;
+}
+
+// Text that is not UTF-8 can name nothing in a drawing; it is refused, and the
+// refusal shows every byte escaped, never raw.
+TEST_F(Fault, RefusedTextIsShownEscaped) {
+  struct Row {
+    std::string text;
+    std::string shown;  // as the message quotes it
+    const char* reason;
+  };
+  const Row rows[] = {
+      {"testOpen:\xff\xfe=5", "\"testOpen:\\xff\\xfe=5\"", "not UTF-8"},
+      {"testOpen:\xc3=5", "\"testOpen:\\xc3=5\"", "not UTF-8"},                    // cut short
+      {"testOpen:\xc0\xaf=5", "\"testOpen:\\xc0\\xaf=5\"", "not UTF-8"},           // overlong
+      {"testOpen:\xed\xa0\x80=5", "\"testOpen:\\xed\\xa0\\x80=5\"", "not UTF-8"},  // surrogate
+      {"testOpen:\x1b[2J", "\"testOpen:\\u001b[2J\"", "no '=STATUS'"},
+      {"testOpen:a\"b\\c", "\"testOpen:a\\\"b\\\\c\"", "no '=STATUS'"},
+      {"noSuch:Gr\xc3\xbc\xc3\x9f"
+       "e=1",
+       "\"noSuch:Gr\xc3\xbc\xc3\x9f"
+       "e=1\"",
+       "unknown operation"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.shown);
+    std::string error;
+    EXPECT_FALSE(hostfault::add(row.text, &error));
+    EXPECT_EQ(error.rfind("bad fault " + row.shown + ": ", 0), 0u) << error;
+    EXPECT_NE(error.find(row.reason), std::string::npos) << error;
+  }
+  std::string error;
+  EXPECT_TRUE(
+      hostfault::add("testOpen:Gr\xc3\xbc\xc3\x9f"
+                     "e\xf0\x9f\x94\xa9=5",
+                     &error))
+      << error;
+}
+
+// The log tells a fault that fired from one whose calls were met but not the N-th,
+// and from one never met; a status of success counts as fired, as the call returns it.
+TEST_F(Fault, LogCountsTheCallsEachFaultMetAndChanged) {
+  std::string error;
+  for (const char* text : {"testOpen:WALLS#2=87", "testOpen#9=5", "testGetId=null",
+                           "testOpen:nowhere=5", "testOpen#1=0"})
+    ASSERT_TRUE(hostfault::add(text, &error)) << error;
+  for (const char* layer : {"WALLS", "0", "walls", "WALLS"}) hostfault::fire("testOpen", {layer});
+  hostfault::fire("testGetId", {});
+  hostfault::fire("testGetId", {});
+  {
+    hostfault::HoldOff hold;  // the host's own calls are not met
+    hostfault::fire("testOpen", {"WALLS"});
+  }
+  EXPECT_EQ(hostfault::logText(),
+            "{\"fault\":\"testOpen:WALLS#2=87\",\"met\":3,\"fired\":1}\n"
+            "{\"fault\":\"testOpen#9=5\",\"met\":4,\"fired\":0}\n"
+            "{\"fault\":\"testGetId=null\",\"met\":2,\"fired\":2}\n"
+            "{\"fault\":\"testOpen:nowhere=5\",\"met\":0,\"fired\":0}\n"
+            "{\"fault\":\"testOpen#1=0\",\"met\":4,\"fired\":1}\n");
+  // A call that two faults would change is changed by the first given; the other
+  // only counts it.
+  hostfault::clear();
+  ASSERT_TRUE(hostfault::add("testOpen=5", &error)) << error;
+  ASSERT_TRUE(hostfault::add("testOpen#1=6", &error)) << error;
+  EXPECT_EQ(hostfault::fire("testOpen", {})->status, 5);
+  EXPECT_EQ(hostfault::logText(),
+            "{\"fault\":\"testOpen=5\",\"met\":1,\"fired\":1}\n"
+            "{\"fault\":\"testOpen#1=6\",\"met\":1,\"fired\":0}\n");
+}
+
+TEST_F(Fault, LogFileIsMadeAtOnceAndWrittenOnRequest) {
+  char dir[] = "/tmp/fault_log_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string path = std::string(dir) + "/faults.jsonl";
+  auto read = [&] {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return in ? text.str() : std::string("(missing)");
+  };
+  std::string error;
+  EXPECT_TRUE(hostfault::writeLog(&error));  // no log asked for: nothing to do
+  ASSERT_TRUE(hostfault::add("testOpen:a\"b=5", &error)) << error;
+  ASSERT_TRUE(hostfault::openLog(path, &error)) << error;
+  EXPECT_EQ(read(), "");
+  hostfault::fire("testOpen", {"a\"b"});
+  ASSERT_TRUE(hostfault::writeLog(&error)) << error;
+  EXPECT_EQ(read(), "{\"fault\":\"testOpen:a\\\"b=5\",\"met\":1,\"fired\":1}\n");
+  hostfault::fire("testOpen", {"a\"b"});
+  ASSERT_TRUE(hostfault::writeLog(&error)) << error;  // written whole again
+  EXPECT_EQ(read(), "{\"fault\":\"testOpen:a\\\"b=5\",\"met\":2,\"fired\":2}\n");
+
+  EXPECT_FALSE(hostfault::openLog(std::string(dir) + "/no/such/folder/log", &error));
+  EXPECT_EQ(error, "cannot write fault log " + std::string(dir) +
+                       "/no/such/folder/log: No such file or directory");
+  unlink(path.c_str());
+  rmdir(dir);
 }
 
 TEST_F(Fault, NthCallFiresOnceAndCountsOnlyMatchingCalls) {

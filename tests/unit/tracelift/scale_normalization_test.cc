@@ -94,19 +94,22 @@ TEST(ScaleNormalization, RefusesWhatCannotBeNormalised) {
     const char* what;
     AcGePoint3d origin;
     AcGeVector3d x, y, z;
+    bool finite;  // every entry a number: the refusal names a zero length axis
   };
   const Case cases[] = {
-      {"zero Y axis", {1, 2, 3}, {2, 0, 0}, {0, 0, 0}, {0, 0, 3}},
-      {"zero Z axis", {1, 2, 3}, {2, 0, 0}, {0, 1, 0}, {0, 0, 0}},
-      {"zero X axis", {1, 2, 3}, {0, 0, 0}, {0, 1, 0}, {0, 0, 3}},
-      {"Y axis too long to measure", {0, 0, 0}, {2, 0, 0}, {0, 1e308, 1e308}, {0, 0, 3}},
-      {"X axis of NaN", {0, 0, 0}, {nan, 0, 0}, {0, 1, 0}, {0, 0, 3}},
-      {"infinite origin", {inf, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, 0, 3}},
+      {"zero Y axis", {1, 2, 3}, {2, 0, 0}, {0, 0, 0}, {0, 0, 3}, true},
+      {"zero Z axis", {1, 2, 3}, {2, 0, 0}, {0, 1, 0}, {0, 0, 0}, true},
+      {"zero X axis", {1, 2, 3}, {0, 0, 0}, {0, 1, 0}, {0, 0, 3}, true},
+      {"Y axis too long to measure", {0, 0, 0}, {2, 0, 0}, {0, 1e308, 1e308}, {0, 0, 3}, true},
+      {"X axis of NaN", {0, 0, 0}, {nan, 0, 0}, {0, 1, 0}, {0, 0, 3}, false},
+      {"infinite origin", {inf, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, 0, 3}, false},
+      {"infinite Z axis", {0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, 0, -inf}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     AcGeMatrix3d m = coordSystem(c.origin, c.x, c.y, c.z);
     AcGeMatrix3d before = m;
+    EXPECT_EQ(isFiniteTransform(m), c.finite);
     EXPECT_FALSE(normalizeScaleToXAxis(m));
     for (unsigned r = 0; r < 4; ++r)
       for (unsigned col = 0; col < 4; ++col) {

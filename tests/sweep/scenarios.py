@@ -1,0 +1,134 @@
+"""What the fault sweep runs: the scenarios, the classes of fault each operation can
+give, the exit statuses a fault may lead to, and the failures known today."""
+
+import re
+
+# Each scenario: a drawing, a script and the modules it loads (paths relative to
+# the source tree), and two handles for "=@HANDLE": an object of another class than
+# the calls expect (a layer) and a block table record.
+SCENARIOS = [
+    {
+        "name": "proxsweep_demo",
+        "drawing": "examples/proxsweep_demo.json",
+        "script": "examples/proxsweep_demo.scr",
+        "modules": ["proxsweep"],
+        "layer": "21",
+        "block": "30",
+    },
+    {
+        "name": "proxsweep_locked_paper_nested",
+        "drawing": "tests/sweep/drawings/locked_paper_nested.json",
+        "script": "tests/sweep/scripts/cleanname_clean.scr",
+        "modules": ["proxsweep"],
+        "layer": "22",
+        "block": "60",
+    },
+    {
+        "name": "tracelift_selection",
+        "drawing": "examples/tracelift_demo.json",
+        "script": "tests/sweep/scripts/tracelift_select.scr",
+        "modules": ["tracelift"],
+        "layer": "20",
+        "block": "40",
+    },
+    {
+        "name": "tracelift_assembly",
+        "drawing": "examples/tracelift_demo.json",
+        "script": "tests/sweep/scripts/tracelift_assembly.scr",
+        "modules": ["tracelift"],
+        "layer": "20",
+        "block": "40",
+    },
+]
+
+# Editor results: an error and a cancel; Return alone where a prompt can give it.
+_EDITOR = ["-5001", "-5002"]
+# mcadapi: a failing status word (bit 31 and a code), and one with bit 31 but no
+# code, which counts as success and must be treated as one.
+_AMI = ["0x80020000", "0x80000001"]
+_AMI_NULL = _AMI + ["null"]
+_IDS = ["null", "@{layer}", "@{block}"]
+
+# The classes of result that a fault of each operation gives in the sweep: every
+# class of failing status the calls can meet (statuses the modules tell apart get
+# their own), null where a call gives a pointer, and every other shape it accepts.
+# A drawing operation fails with eKeyNotFound (5) unless a status means more.
+CLASSES = {
+    "newAcRxClass": ["null"],
+    "newAcRxDictionary": ["null"],
+    "acutNewRb": ["null"],
+    "acdbOpenAcDbObject": ["5"],
+    "acdbOpenAcDbEntity": ["5"],
+    "getNamedObjectsDictionary": ["5"],
+    "getSymbolTable": ["5"],
+    "getBlockTable": ["5"],
+    "getLayerTable": ["5"],
+    "getLinetypeTable": ["5"],
+    "getAt": ["5"] + _IDS,
+    "newIterator": ["5"],
+    "getRecord": ["5"],
+    "getEntity": ["5"],
+    "getObject": ["5"],
+    "upgradeOpen": ["5", "87"],  # 87: on a locked layer, which the cleaner handles
+    "close": ["5"],
+    "handOverTo": ["5"],
+    "erase": ["5"],
+    "explode": ["5"],
+    "add": ["5"],
+    "setAt": ["5"],
+    "appendAcDbEntity": ["5"],
+    "setIsLocked": ["5"],
+    "ownerId": _IDS,
+    "layerId": _IDS,
+    "blockTableRecord": _IDS,
+    "dwgOutFields": ["5"],
+    "dwgInFields": ["5"],
+    "filerStatus": ["20"],
+    "subentPtr": ["5", "null"],
+    "transformBy": ["29"],
+    "acdbGetObjectId": ["21"] + _IDS,
+    "setSubentPath": ["3001"],
+    "getBrep": ["3001"],
+    "setBrep": ["3001"],
+    "getEdge": ["3002"],
+    "amiGetMasterCompDef": _AMI_NULL,
+    # 0x8FD00000: no components, the one code the walk tells apart
+    "amiGetCompDefChildren": _AMI_NULL + ["0x8FD00000"],
+    "amiGetCompDef": _AMI_NULL,
+    "amiIsCompDefLeafNode": _AMI,
+    "amiGetBrepFromKey": _AMI_NULL,
+    "amiGetCompPosition": _AMI,
+    "amiGetCompChildren": _AMI_NULL,
+    "amiGetCompName": _AMI_NULL,
+    "acedGetVar": _EDITOR,
+    "acedSetVar": _EDITOR,
+    "acedGetString": _EDITOR + ["5000"],
+    "acedInitGet": _EDITOR,
+    "acedGetKword": _EDITOR + ["5000"],
+    "acedSSGet": _EDITOR,
+    "acedSSLength": _EDITOR,
+    "acedSSNameX": _EDITOR[:1] + ["chain:0", "chain:2", "chain:7", "code:1", "code:5005",
+                                  "code:70"],
+    "acedSSFree": _EDITOR[:1],
+}
+
+# A fault may end a run with 1 only on the read or the save path: the drawing
+# file is refused, or not saved, with one line that names the file and the place.
+READ_SAVE_OPERATIONS = {"dwgInFields", "dwgOutFields", "filerStatus"}
+
+# A fault may end a run with 3 only where a Part aborts: a failed close of an
+# object of another class opened as a class, or of the block table or the space's
+# record when a wire is appended. The abort message is the transcript's last text.
+ABORT_OPERATIONS = {"close"}
+ABORT_MESSAGE = re.compile(
+    r"(Failed AcDbObject::close\(\)|\nApp x failed to close "
+    r"(Block Table|Model Space Block Record|Mdel Space Block Record)\. Error: \S+)$")
+
+# Failures the sweep finds today whose fix belongs to another part of the work:
+# (scenario pattern, fault pattern, cause and owner). A run that matches is
+# reported, not failed; a matching run that passes is reported so the entry goes.
+KNOWN_FAILURES = [
+    ("proxsweep_.*", r"dwgInFields#\d+=5",
+     "issue 7 item 8: a dwgInFields fault fires inside the host's own explode, which drops "
+     "the graphic and still succeeds (owner: strict)"),
+]
