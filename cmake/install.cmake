@@ -20,6 +20,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/host/sdk/module.map DESTINATION share/cadhos
 
 # The transcript runner, as a command beside cadhost.
 install(FILES ${PROJECT_SOURCE_DIR}/tests/transcripts/run_case.py DESTINATION share/cadhost)
+# Beside it, the schema it validates saved drawings against.
+if(EXISTS ${PROJECT_SOURCE_DIR}/docs/drawing.schema.json)
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/drawing.schema.json DESTINATION share/cadhost)
+endif()
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/tests/transcripts/cadhost_test.py DESTINATION bin
         RENAME cadhost-test)
 

@@ -166,9 +166,8 @@ Acad::ErrorStatus AcDbObject::handOverTo(AcDbObject* newObject, bool keepXData, 
   }
   hostdb::noteInDatabase(newObject);
   hostdb::noteOpened(newObject);
-  AcDbObjectState::ensureExtra(this).formerHandle = stub->handle;
   mStub = nullptr;
-  hostdb::noteHandedOut(this);
+  hostdb::noteHandedOut(this, stub->handle);
   return Acad::eOk;
 }
 

@@ -1,14 +1,24 @@
 // Handles, object ids and how objects are named in messages.
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "acdb15/object_state.h"
+#include "acdb15/object_tracking.h"
 #include "dbid.h"
 
 const AcDbObjectId AcDbObjectId::kNull;
 
 void AcDbHandle::getIntoAsciiBuffer(char* buffer, size_t size) const {
   if (!buffer || size == 0) return;
-  std::snprintf(buffer, size, "%llX", static_cast<unsigned long long>(mValue));
+  // Upper-case hexadecimal, cut to the buffer as snprintf would (without its cost:
+  // every handle of a saved drawing passes here).
+  char digits[16];
+  char* end = std::to_chars(digits, digits + sizeof digits, mValue, 16).ptr;
+  size_t length = std::min(static_cast<size_t>(end - digits), size - 1);
+  for (size_t i = 0; i < length; ++i)
+    buffer[i] = digits[i] >= 'a' ? static_cast<char>(digits[i] - 'a' + 'A') : digits[i];
+  buffer[length] = '\0';
 }
 
 bool AcDbObjectId::isErased() const {
@@ -42,8 +52,9 @@ std::string describe(const AcDbObject* o) {
   std::string name = o->isA() ? o->isA()->name() : "AcDbObject";
   if (s && s->object == o) return name + " " + handleText(s->handle);
   if (AcDbObjectState::has(o, kHandedOut)) {
-    AcDbObjectState::ObjectExtra* e = AcDbObjectState::extra(o);
-    return e ? name + " " + handleText(e->formerHandle) + " (handed out)" : name + " (handed out)";
+    AcDbHandle former = formerHandle(o);
+    return !former.isNull() ? name + " " + handleText(former) + " (handed out)"
+                            : name + " (handed out)";
   }
   return "new " + name;
 }

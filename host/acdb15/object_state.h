@@ -53,6 +53,8 @@ struct AcDbObjectState {
   static Adesk::Int32& readers(AcDbObject* o) { return o->mReaders; }
   static Adesk::Int32 readers(const AcDbObject* o) { return o->mReaders; }
   static Adesk::UInt32& flags(AcDbObject* o) { return o->mFlags; }
+  static Adesk::UInt32& openSlot(AcDbObject* o) { return o->mOpenSlot; }
+  static Adesk::UInt32& madeSlot(AcDbObject* o) { return o->mMadeSlot; }
   static Adesk::UInt32 flags(const AcDbObject* o) { return o->mFlags; }
   static bool has(const AcDbObject* o, hostdb::ObjectFlag f) { return (o->mFlags & f) != 0; }
   static void set(AcDbObject* o, hostdb::ObjectFlag f, bool on) {

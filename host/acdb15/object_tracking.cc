@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <new>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -18,12 +16,43 @@
 namespace hostdb {
 namespace {
 
+// An object a command made, with the order it was made in.
+struct Made {
+  uint64_t order;
+  AcDbObject* object;
+  AcDbHandle former;  // the handle a handed-out object had in its database
+};
+
+// The lists keep each member's place in the member itself (its slot, plus one), so
+// that joining and leaving them are constant time and allocate nothing but the
+// lists' amortised growth: a member leaves by taking the last one into its place.
+AcDbObject* memberOf(AcDbObject* o) { return o; }
+AcDbObject* memberOf(const Made& m) { return m.object; }
+
+template <class Entry>
+void join(std::vector<Entry>& list, Adesk::UInt32& slot, const Entry& entry) {
+  if (slot != 0) return;
+  list.push_back(entry);
+  slot = static_cast<Adesk::UInt32>(list.size());
+}
+
+template <class Entry>
+void leave(std::vector<Entry>& list, Adesk::UInt32& slot, Adesk::UInt32& (*slotOf)(AcDbObject*)) {
+  if (slot == 0) return;
+  size_t place = slot - 1;
+  slot = 0;
+  if (place + 1 != list.size()) {
+    list[place] = list.back();
+    slotOf(memberOf(list[place])) = static_cast<Adesk::UInt32>(place + 1);
+  }
+  list.pop_back();
+}
+
 struct Tracking {
-  std::unordered_set<AcDbObject*> open;
-  std::unordered_map<AcDbObject*, uint64_t> made;  // object -> order made
+  std::vector<AcDbObject*> open;  // AcDbObject's open slot
+  std::vector<Made> made;         // AcDbObject's made slot
   uint64_t nextOrder = 0;
   std::vector<void*> quarantine;
-  std::unordered_set<void*> quarantined;
   std::vector<AcDbObject*> abandoned;  // reported leaks, kept reachable until exit
   std::vector<AcDbDatabase*> databases;
   bool freeNow = false;
@@ -32,6 +61,7 @@ struct Tracking {
   // What the destructor learnt, for the operator delete that follows it.
   void* lastDestroyed = nullptr;
   AcDbStub* lastStub = nullptr;
+  bool lastWasDead = false;  // a second delete: the memory is in the quarantine already
 };
 
 Tracking& tracking() {
@@ -43,7 +73,6 @@ void emptyQuarantine() {
   Tracking& t = tracking();
   for (void* p : t.quarantine) std::free(p);
   t.quarantine.clear();
-  t.quarantined.clear();
 }
 
 // Frees the quarantine at exit so that no deleted object shows as a leak.
@@ -66,33 +95,61 @@ class DeadObject : public AcDbObject {
   ~DeadObject() override = default;
 };
 
+namespace {
+
+void madeNow(Tracking& t, AcDbObject* o, AcDbHandle former = AcDbHandle()) {
+  Adesk::UInt32& slot = AcDbObjectState::madeSlot(o);
+  if (slot == 0) join(t.made, slot, Made{t.nextOrder++, o, former});
+}
+
+void leaveMade(Tracking& t, AcDbObject* o) {
+  leave(t.made, AcDbObjectState::madeSlot(o), AcDbObjectState::madeSlot);
+}
+
+void leaveOpen(Tracking& t, AcDbObject* o) {
+  leave(t.open, AcDbObjectState::openSlot(o), AcDbObjectState::openSlot);
+}
+
+}  // namespace
+
 void noteCreated(AcDbObject* o) {
   Tracking& t = tracking();
   if (t.makingDead) return;
-  t.made.emplace(o, t.nextOrder++);
+  madeNow(t, o);
 }
 
 void noteInDatabase(AcDbObject* o) {
-  tracking().made.erase(o);
+  leaveMade(tracking(), o);
   AcDbObjectState::set(o, kHandedOut, false);
 }
 
-void noteHandedOut(AcDbObject* o) {
+void noteHandedOut(AcDbObject* o, AcDbHandle former) {
   Tracking& t = tracking();
-  t.open.erase(o);
-  t.made.emplace(o, t.nextOrder++);
+  leaveOpen(t, o);
+  madeNow(t, o, former);
   AcDbObjectState::set(o, kHandedOut, true);
 }
 
-void noteOpened(AcDbObject* o) { tracking().open.insert(o); }
-void noteClosed(AcDbObject* o) { tracking().open.erase(o); }
+AcDbHandle formerHandle(const AcDbObject* o) {
+  Adesk::UInt32 slot = AcDbObjectState::madeSlot(const_cast<AcDbObject*>(o));
+  if (slot != 0) return tracking().made[slot - 1].former;
+  AcDbObjectState::ObjectExtra* e = AcDbObjectState::extra(o);
+  return e ? e->formerHandle : AcDbHandle();
+}
+
+void noteOpened(AcDbObject* o) {
+  Tracking& t = tracking();
+  join(t.open, AcDbObjectState::openSlot(o), o);
+}
+void noteClosed(AcDbObject* o) { leaveOpen(tracking(), o); }
 
 void noteDestroyed(AcDbObject* o) {
   Tracking& t = tracking();
-  t.open.erase(o);
-  t.made.erase(o);
+  leaveOpen(t, o);
+  leaveMade(t, o);
   t.lastDestroyed = o;
   t.lastStub = AcDbObjectState::stub(o);
+  t.lastWasDead = isDead(o);
 }
 
 void* allocateObject(size_t size) {
@@ -105,18 +162,16 @@ void releaseObject(void* p) {
   if (!p) return;
   Tracking& t = tracking();
   AcDbStub* stub = t.lastDestroyed == p ? t.lastStub : nullptr;
+  bool again = t.lastDestroyed == p && t.lastWasDead;
   t.lastDestroyed = nullptr;
   t.lastStub = nullptr;
+  t.lastWasDead = false;
   // destroyNow deletes only live objects, whose memory is never in the quarantine.
   if (t.freeNow) {
     std::free(p);
     return;
   }
-  bool again = t.quarantined.count(p) != 0;
-  if (!again) {
-    t.quarantine.push_back(p);
-    t.quarantined.insert(p);
-  }
+  if (!again) t.quarantine.push_back(p);
   t.makingDead = true;
   ::new (p) DeadObject(stub);
   t.makingDead = false;
@@ -165,12 +220,11 @@ void checkObjectsAtCommandEnd(const std::string& command) {
     AcDbObjectState::readers(o) = 0;
     AcDbObjectState::set(o, kOpenForWrite, false);
   }
-  for (auto& entry : open) t.open.erase(entry.second);
+  for (auto& entry : open) leaveOpen(t, entry.second);
 
   std::vector<std::pair<uint64_t, AcDbObject*>> made;
-  for (auto& entry : t.made)
-    if (!AcDbObjectState::stub(entry.first))
-      made.emplace_back(entry.second, entry.first);
+  for (const Made& entry : t.made)
+    if (!AcDbObjectState::stub(entry.object)) made.emplace_back(entry.order, entry.object);
   std::sort(made.begin(), made.end());
   for (auto& entry : made) {
     AcDbObject* o = entry.second;
@@ -180,7 +234,10 @@ void checkObjectsAtCommandEnd(const std::string& command) {
     else
       hoststrict::violation(command, describe(o),
                             "neither added to the drawing nor deleted when the command returned");
-    t.made.erase(o);
+    // A leak kept to the end: its former handle moves to the object, for later messages.
+    AcDbHandle former = t.made[AcDbObjectState::madeSlot(o) - 1].former;
+    if (!former.isNull()) AcDbObjectState::ensureExtra(o).formerHandle = former;
+    leaveMade(t, o);
     t.abandoned.push_back(o);
   }
 }

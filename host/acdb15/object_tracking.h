@@ -5,6 +5,8 @@
 #pragma once
 #include <cstddef>
 
+#include "dbid.h"
+
 class AcDbObject;
 class AcDbDatabase;
 
@@ -12,7 +14,9 @@ namespace hostdb {
 
 void noteCreated(AcDbObject* o);     // made: its maker adds or deletes it
 void noteInDatabase(AcDbObject* o);  // entered a database
-void noteHandedOut(AcDbObject* o);   // left its database: its caller deletes it
+void noteHandedOut(AcDbObject* o, AcDbHandle former);  // left its database: its caller deletes it
+// The handle a handed-out object had (null when unknown).
+AcDbHandle formerHandle(const AcDbObject* o);
 void noteOpened(AcDbObject* o);
 void noteClosed(AcDbObject* o);      // no open left
 void noteDestroyed(AcDbObject* o);

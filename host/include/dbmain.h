@@ -74,6 +74,10 @@ class AcDbObject : public AcRxObject {
   Extra* mExtra = nullptr;  // null while the object has neither
   Adesk::Int32 mReaders = 0;
   Adesk::UInt32 mFlags = 0;
+  // The strict host's lists of open objects and of objects a command made: the
+  // object's place in each, plus one (0: not in it).
+  Adesk::UInt32 mOpenSlot = 0;
+  Adesk::UInt32 mMadeSlot = 0;
 };
 
 class AcDbEntity : public AcDbObject {

@@ -58,7 +58,7 @@ if [ "$what" = install ]; then
     -DCMAKE_CXX_COMPILER="$cxx"
   quiet "$cmake" --build "$work/example"
   check_exports "$work/example/countlayers.so"
-  quiet ctest --test-dir "$work/example" --output-on-failure
+  quiet "$(dirname "$cmake")/ctest" --test-dir "$work/example" --output-on-failure
 
   # The pkg-config line is the whole build.
   mkdir -p "$work/pc"
