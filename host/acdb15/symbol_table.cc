@@ -45,7 +45,10 @@ std::string nameKey(const char* name) {
 }
 
 AcDbObjectId findRecord(AcDbObjectId tableId, const char* name, bool includeErased) {
-  const AcDbSymbolTable* table = AcDbSymbolTable::cast(objectOf(tableId));
+  return findRecordIn(AcDbSymbolTable::cast(objectOf(tableId)), name, includeErased);
+}
+
+AcDbObjectId findRecordIn(const AcDbSymbolTable* table, const char* name, bool includeErased) {
   if (!table || !name) return AcDbObjectId::kNull;
   AcDbObjectState::TableRecords& r = AcDbObjectState::records(table);
   AcDbObjectId found;
@@ -78,9 +81,11 @@ int anonymousLetter(const std::string& key) {
 void noteAnonymous(AcDbObjectState::TableRecords& r, const std::string& key) {
   int letter = anonymousLetter(key);
   if (letter < 0 || key.size() < 3 || key.size() > 11) return;
-  for (size_t i = 2; i < key.size(); ++i)
-    if (!std::isdigit(static_cast<unsigned char>(key[i]))) return;
-  long n = std::strtol(key.c_str() + 2, nullptr, 10);
+  long n = 0;  // at most nine digits: no overflow
+  for (size_t i = 2; i < key.size(); ++i) {
+    if (key[i] < '0' || key[i] > '9') return;
+    n = n * 10 + (key[i] - '0');
+  }
   if (n > r.anonymousMax[letter] && n < 2147483647) r.anonymousMax[letter] = static_cast<int>(n);
 }
 
@@ -197,7 +202,7 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbObjectId& recordI
   Acad::ErrorStatus es;
   if (hostdb::lookupFault("getAt", name, this, &es, &recordId)) return es;
   if (!name) return Acad::eInvalidInput;
-  AcDbObjectId id = hostdb::findRecord(objectId(), name, true);
+  AcDbObjectId id = hostdb::findRecordIn(this, name, true);
   if (id.isNull()) return Acad::eKeyNotFound;
   if (!getErasedRecord && id.isErased()) return Acad::eKeyNotFound;
   recordId = id;
@@ -215,7 +220,7 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbSymbolTableRecord
 
 bool AcDbSymbolTable::has(const char* name) const {
   hostdb::checkRead(this, "has");
-  return !hostdb::findRecord(objectId(), name, false).isNull();
+  return !hostdb::findRecordIn(this, name, false).isNull();
 }
 
 bool AcDbSymbolTable::has(AcDbObjectId id) const {

@@ -24,6 +24,7 @@ namespace hostdb {
 std::string nameKey(const char* name);  // upper case
 // The record of a name (erased ones too when asked), or the null id.
 AcDbObjectId findRecord(AcDbObjectId tableId, const char* name, bool includeErased);
+AcDbObjectId findRecordIn(const AcDbSymbolTable* table, const char* name, bool includeErased);
 // Puts a record into a table for the host itself (reader, defaults): no open rules,
 // no faults; at a position of the order (kAtEnd: last). eDuplicateKey, eHandleInUse.
 constexpr size_t kAtEnd = static_cast<size_t>(-1);

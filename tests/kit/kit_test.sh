@@ -24,6 +24,17 @@ check_exports() {
     fail "$1 exports: $exports"
 }
 
+# The installed modules, by bare name from an unrelated folder: tracelift finds
+# libmcadapi.so from its own place, ../lib.
+installed_modules_by_name() {
+  local out
+  mkdir -p "$work/elsewhere"
+  out=$(cd "$work/elsewhere" && printf 'TRACELIFT\n^C\n' |
+        env -u CADHOST_MODULE_PATH "$prefix/bin/cadhost" --load proxsweep --load tracelift 2>&1) ||
+    fail "installed modules by name: $out"
+  case $out in *"Copy wireframe from"*) ;; *) fail "TRACELIFT did not run: $out" ;; esac
+}
+
 # Runs a command quietly; on failure shows its output.
 quiet() {
   local log=$work/last.log
@@ -44,13 +55,10 @@ if [ "$what" = install ]; then
   grep -q "^project(cadhost VERSION ${version#cadhost } " "$source/CMakeLists.txt" ||
     fail "--version says \"$version\", not the project's version"
 
-  # The installed modules, by bare name from an unrelated folder: tracelift finds
-  # libmcadapi.so from its own place, ../lib.
-  mkdir -p "$work/elsewhere"
-  out=$(cd "$work/elsewhere" && printf 'TRACELIFT\n^C\n' |
-        env -u CADHOST_MODULE_PATH "$prefix/bin/cadhost" --load proxsweep --load tracelift 2>&1) ||
-    fail "installed modules by name: $out"
-  case $out in *"Copy wireframe from"*) ;; *) fail "TRACELIFT did not run: $out" ;; esac
+  if [ -e "$source/docs/drawing.schema.json" ] && [ ! -e "$prefix/share/cadhost/drawing.schema.json" ]; then
+    fail "the install lacks share/cadhost/drawing.schema.json, which run_case.py validates with"
+  fi
+  installed_modules_by_name
 
   # The example's own CMake project against the install; its ctest runs the case
   # through cadhost-test with the module loaded by path from the build folder.
@@ -60,6 +68,11 @@ if [ "$what" = install ]; then
   check_exports "$work/example/countlayers.so"
   quiet "$(dirname "$cmake")/ctest" --test-dir "$work/example" --output-on-failure
 
+  # An install moved as a whole still works: the pkg-config file, the runner and the
+  # programs find the rest from their own place.
+  mv "$prefix" "$work/moved"
+  prefix=$work/moved
+  installed_modules_by_name
   # The pkg-config line is the whole build.
   mkdir -p "$work/pc"
   flags=$(PKG_CONFIG_PATH=$prefix/lib/pkgconfig "$pkg_config" --cflags --libs cadhost-module)

@@ -145,7 +145,8 @@ def reference(runner, scenario):
 
 
 def check_run(runner, scenario, refs, operation, fault):
-    """The problems of one faulted run, and the command line that reproduces it."""
+    """The problems of one faulted run, the command line that reproduces it, and its
+    exit status."""
     folder = runner.folder()
     save, log = os.path.join(folder, "saved.json"), os.path.join(folder, "faults.jsonl")
     for path in (save, log):
@@ -195,7 +196,7 @@ def check_run(runner, scenario, refs, operation, fault):
                 trip = runner.round_trip(scenario, text)
                 if trip:
                     problems.append(trip)
-    return problems, shlex.join(shown)
+    return problems, shlex.join(shown), status
 
 
 def known_cause(scenario, fault):
@@ -244,11 +245,12 @@ def main():
             table.append((scenario["name"], sum(1 for c in counts.values() if c),
                           sum(counts.values()), runs))
 
-        failures, known, known_runs = [], [], {}
+        failures, known, known_runs, statuses = [], [], {}, {}
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
             results = pool.map(
                 lambda j: (j, check_run(runner, j[0], refs[j[0]["name"]], j[1], j[2])), jobs)
-            for (scenario, operation, fault), (problems, cmd) in results:
+            for (scenario, operation, fault), (problems, cmd, status) in results:
+                statuses[status] = statuses.get(status, 0) + 1
                 cause = known_cause(scenario, fault)
                 if cause:
                     known_runs.setdefault(cause, [0, 0])[0 if problems else 1] += 1
@@ -262,6 +264,8 @@ def main():
             print("%-32s %10d %12d %6d" % row)
         print("%-32s %10s %12d %6d" % ("total", "", sum(r[2] for r in table),
                                         sum(r[3] for r in table)))
+        print("exit statuses: " + ", ".join("%d: %d runs" % (k, v)
+                                             for k, v in sorted(statuses.items())))
         print("round trips: %d distinct saved drawings" % len(runner.round_trips))
         for cause, (failed, passed) in sorted(known_runs.items()):
             if failed:
