@@ -158,7 +158,7 @@ def anchor_json(bin_dir, args, repeat):
 
 def instructions(bin_dir, drawing, command, work):
     """callgrind's instructions inside the command's function (not saved)."""
-    script = os.path.join(work, "count_%s.scr" % command.name)
+    script = os.path.join(work, "count_%s_%s.scr" % (command.name, os.path.basename(drawing)))
     with open(script, "w") as f:
         f.write(command.script)
     case = collections.namedtuple("C", "modules sets save")(command.modules, {}, False)
@@ -286,20 +286,17 @@ def main():
             suite = SUITES[name]
             sizes = [int(s) for s in (args.proxies if name == "proxsweep"
                                       else args.solids).split(",") if s]
-            counts = {}
+            for n in sizes:  # made before anything is timed or counted
+                benchlib.drawing_for(suite.generator, suite.stem, n, cache)
+            # callgrind counts run beside the timed runs (they are free of the
+            # machine's load; the times are not, and say so in the README).
+            pool = concurrent.futures.ThreadPoolExecutor(max(1, args.jobs))
+            futures = {}
             if args.instructions:
-                # callgrind runs beside one another; the timed runs come after them.
-                with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-                    futures = {(n, c.name): pool.submit(
-                        instructions, bin_dir,
-                        benchlib.drawing_for(suite.generator, suite.stem, n, cache), c, work)
-                        for n in sizes for c in (suite.command, suite.floor)}
-                for n in sizes:
-                    ci = futures[(n, suite.command.name)].result()
-                    fi = futures[(n, suite.floor.name)].result()
-                    if ci and fi:
-                        counts[n] = (ci, fi)
-            print("\n## %s" % suite.command.name, flush=True)
+                futures = {(n, c.name): pool.submit(
+                    instructions, bin_dir,
+                    benchlib.drawing_for(suite.generator, suite.stem, n, cache), c, work)
+                    for n in sizes for c in (suite.command, suite.floor)}
             results = []
             for n in sizes:
                 r = measure_size(suite, n, bin_dir, cache, work, args.repeat, args.timeout)
@@ -307,10 +304,21 @@ def main():
                     failed = True
                     break
                 results.append(r)
-                print_size(suite, r, counts.get(n))
-                sys.stdout.flush()
+            counts = {}
+            for n in sizes:
+                if (n, suite.command.name) not in futures:
+                    continue
+                ci = futures[(n, suite.command.name)].result()
+                fi = futures[(n, suite.floor.name)].result()
+                if ci and fi:
+                    counts[n] = (ci, fi)
+            pool.shutdown()
+            print("\n## %s" % suite.command.name, flush=True)
+            for r in results:
+                print_size(suite, r, counts.get(r["n"]))
             if results:
                 print_growth(suite, results, counts)
+            sys.stdout.flush()
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return 1 if failed else 0

@@ -20,6 +20,7 @@
 #include "acrx15/strict.h"
 #include "cadhost/command_line.h"
 #include "cadhost/phase_times.h"
+#include "cadhost/proxy_census.h"
 #include "cadhost/svg_writer.h"
 #include "cadhost/sysvar_setting.h"
 #include "dbdatabase.h"
@@ -147,6 +148,16 @@ int main(int argc, char** argv) {
         opened = false;
       }
     }
+    cadhost::ProxyCensus censusAsRead;
+    if (opened && !options.proxyCensus.empty()) {
+      // Written at once, so that a run which aborts or crashes later still tells
+      // what the drawing held.
+      censusAsRead = cadhost::countProxies(db.get());
+      if (!cadhost::writeProxyCensus(options.proxyCensus, censusAsRead, nullptr, &error)) {
+        programError(error);
+        opened = false;
+      }
+    }
     if (opened) {
       session.setDatabase(db.get());
       for (const auto& setting : options.sets) {
@@ -185,9 +196,18 @@ int main(int argc, char** argv) {
       programError("the drawing has changes that are not saved "
                    "(no --save given; SAVE FILE saves them)");
 
-    if (!options.save.empty() && !hostdb::writeDrawingFile(db.get(), options.save, &error)) {
-      programError(error);
-      status = std::max(status, kBadRun);
+    if (!options.save.empty()) {
+      cadhost::ProxyCensus censusAsSaved;
+      if (!options.proxyCensus.empty()) censusAsSaved = cadhost::countProxies(db.get());
+      if (!hostdb::writeDrawingFile(db.get(), options.save, &error)) {
+        programError(error);
+        status = std::max(status, kBadRun);
+      } else if (!options.proxyCensus.empty() &&
+                 !cadhost::writeProxyCensus(options.proxyCensus, censusAsRead, &censusAsSaved,
+                                            &error)) {
+        programError(error);
+        status = std::max(status, kBadRun);
+      }
     }
     phases.mark("save");
     if (!options.svg.empty() &&

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "acdb15/solid_edges.h"
 #include "cadhost/aci_colors.h"
 #include "cadhost/proxy_marks.h"
+#include "cadhost/replace_file.h"
 #include "dbents.h"
 #include "dbproxy.h"
 #include "dbsymtb.h"
@@ -461,24 +461,7 @@ std::string svgText(AcDbDatabase* db, const ProxyEntities* before) {
 
 bool writeSvgFile(AcDbDatabase* db, const std::string& path, const ProxyEntities* before,
                   std::string* error) {
-  std::string text = svgText(db, before);
-  std::string temporary = path + ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      std::remove(temporary.c_str());
-      *error = "cannot write picture " + path;
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    *error = "cannot write picture " + path;
-    return false;
-  }
-  return true;
+  return replaceFile(path, svgText(db, before), "picture", error);
 }
 
 }  // namespace cadhost

@@ -52,7 +52,8 @@ AcDbObjectId findRecordIn(const AcDbSymbolTable* table, const char* name, bool i
   if (!table || !name) return AcDbObjectId::kNull;
   AcDbObjectState::TableRecords& r = AcDbObjectState::records(table);
   AcDbObjectId found;
-  if (!r.lastFound.isNull() && isKeyOf(r.lastKey, name)) {
+  if (!r.lastFound.isNull() &&
+      (std::strcmp(r.lastAsked.c_str(), name) == 0 || isKeyOf(r.lastKey, name))) {
     found = r.lastFound;
   } else {
     std::string key = nameKey(name);
@@ -60,6 +61,7 @@ AcDbObjectId findRecordIn(const AcDbSymbolTable* table, const char* name, bool i
     if (it == r.byName.end()) return AcDbObjectId::kNull;
     found = it->second;
     r.lastKey.swap(key);
+    r.lastAsked = name;
     r.lastFound = found;
   }
   if (!includeErased) {

@@ -16,6 +16,7 @@ struct AcDbSymbolTable::Records {
   // asks for the same record again and again ("*Model_Space" for every wire) does
   // no hashing; forgotten whenever the index changes.
   std::string lastKey;
+  std::string lastAsked;  // the last name as it was given, compared first
   AcDbObjectId lastFound;
 };
 

@@ -74,5 +74,7 @@ bool parse(const std::string& text, Value* out, std::string* error);
 // Writes a value as indented text; numbers in the shortest form that reads back
 // to the same double, integers without a fraction.
 std::string write(const Value& value);
+// The same on one line with no blanks and no line break (a JSON Lines record).
+std::string writeCompact(const Value& value);
 
 }  // namespace hjson

@@ -102,7 +102,43 @@ void writeValue(const Value& v, int level, std::string* out) {
   }
 }
 
+void writeCompactValue(const Value& v, std::string* out) {
+  switch (v.type()) {
+    case Value::kArray: {
+      out->push_back('[');
+      bool first = true;
+      for (const Value& item : v.items()) {
+        if (!first) out->push_back(',');
+        first = false;
+        writeCompactValue(item, out);
+      }
+      out->push_back(']');
+      return;
+    }
+    case Value::kObject: {
+      out->push_back('{');
+      bool first = true;
+      for (const auto& member : v.members()) {
+        if (!first) out->push_back(',');
+        first = false;
+        writeString(member.first, out);
+        out->push_back(':');
+        writeCompactValue(member.second, out);
+      }
+      out->push_back('}');
+      return;
+    }
+    default: writeValue(v, 0, out); return;
+  }
+}
+
 }  // namespace
+
+std::string writeCompact(const Value& value) {
+  std::string out;
+  writeCompactValue(value, &out);
+  return out;
+}
 
 std::string write(const Value& value) {
   std::string out;

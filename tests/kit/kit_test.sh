@@ -44,7 +44,7 @@ quiet() {
 if [ "$what" = install ]; then
   prefix=$work/prefix
   quiet "$cmake" --install "$build" --prefix "$prefix"
-  for f in bin/cadhost bin/cadhost-test lib/libacrx15.so lib/libacutil15.so lib/libacge15.so \
+  for f in bin/cadhost bin/cadbatch bin/cadhost-test lib/libacrx15.so lib/libacutil15.so lib/libacge15.so \
            lib/libacdb15.so lib/libacbr15.so lib/libacad.so lib/libmcadapi.so lib/libhostsdk.a \
            modules/proxsweep.so modules/tracelift.so include/cadhost/rxregsvc.h \
            include/cadhost/mcadapi.h lib/cmake/cadhost/cadhostConfig.cmake \
@@ -59,6 +59,13 @@ if [ "$what" = install ]; then
     fail "the install lacks share/cadhost/drawing.schema.json, which run_case.py validates with"
   fi
   installed_modules_by_name
+
+  # The installed cadbatch finds the installed cadhost beside it, and the module by name.
+  printf 'CLEAN\n' >"$work/elsewhere/clean.scr"
+  out=$(cd "$work/elsewhere" && env -u CADHOST_MODULE_PATH "$prefix/bin/cadbatch" --jobs 1 \
+        --load proxsweep --script clean.scr --out batch "$source/examples/proxsweep_demo.json" 2>&1) ||
+    fail "installed cadbatch: $out"
+  printf '%s\n' "$out" | grep -Eq '^done +1$' || fail "cadbatch did not clean: $out"
 
   # The example's own CMake project against the install; its ctest runs the case
   # through cadhost-test with the module loaded by path from the build folder.

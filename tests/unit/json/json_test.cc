@@ -194,6 +194,15 @@ TEST(Json, WritesIndentedInOrderAndReadsBackTheSame) {
             "}\n");
   EXPECT_TRUE(sameValue(parseOk(text), root));
   EXPECT_EQ(hjson::write(parseOk(text)), text);
+
+  // One line, for a JSON Lines record: no blank, no line break, even inside strings.
+  root.set("text", hjson::Value::string("two\nlines"));
+  std::string line = hjson::writeCompact(root);
+  EXPECT_EQ(line,
+            "{\"tilemode\":1,\"empty\":{},\"blocks\":[{\"name\":\"*Model_Space\","
+            "\"origin\":[0.5,-1,2e-07],\"entities\":[]}],\"flag\":false,\"none\":null,"
+            "\"text\":\"two\\nlines\"}");
+  EXPECT_TRUE(sameValue(parseOk(line), root));
 }
 
 TEST(Json, DeepNestingIsRefusedNotACrash) {

@@ -1,0 +1,359 @@
+#include "cadbatch/batch_run.h"
+
+#include <sched.h>
+#include <unistd.h>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "cadbatch/drawing_set.h"
+#include "cadbatch/in_place.h"
+#include "cadbatch/process_pool.h"
+#include "cadbatch/progress.h"
+#include "cadbatch/report_file.h"
+#include "cadbatch/summary.h"
+
+namespace fs = std::filesystem;
+
+namespace cadbatch {
+namespace {
+
+constexpr int kAllDone = 0;
+constexpr int kBadRun = 1;
+constexpr int kSomeFailed = 2;
+constexpr int kInterrupted = 130;
+constexpr double kPlainProgressSeconds = 5;
+
+const char* const kTranscript = ".transcript";
+const char* const kStderr = ".stderr";
+const char* const kCensus = ".census";
+
+void complain(const std::string& message) {
+  std::fprintf(stderr, "cadbatch: %s\n", message.c_str());
+}
+
+int coresAvailable() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  long n = sysconf(_SC_NPROCESSORS_ONLN);
+  return n > 0 ? static_cast<int>(n) : 1;
+}
+
+// cadhost lies beside cadbatch, in the build folder and where both are installed.
+std::string cadhostPath() {
+  char self[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "cadhost";
+  self[n] = '\0';
+  return (fs::path(self).parent_path() / "cadhost").string();
+}
+
+double now() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+void appendNote(const std::string& path, const std::string& message) {
+  std::ofstream out(path, std::ios::app);
+  out << "cadbatch: " << message << "\n";
+}
+
+// The drawing's counts as cadhost wrote them; none when it never read the drawing.
+void readCensus(const std::string& path, ReportRow* row) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  Census read, saved;
+  bool hasSaved = false;
+  if (!parseCensusFile(text.str(), &read, &hasSaved, &saved, &error)) return;
+  row->hasBefore = true;
+  row->before = std::move(read);
+  row->hasAfter = hasSaved;
+  row->after = std::move(saved);
+}
+
+struct Task {
+  const Drawing* drawing = nullptr;
+  bool copying = false;  // the second cadhost of --in-place, saving over the input
+  ReportRow row;
+};
+
+class BatchRun {
+ public:
+  explicit BatchRun(const Options& options) : mOptions(options), mCadhost(cadhostPath()) {}
+  int run();
+
+ private:
+  std::string logPath() const;
+  std::string resultOf(const Drawing& drawing) const;
+  ProcessSpec mainRun(const Drawing& drawing) const;
+  ProcessSpec copyRun(const Drawing& drawing) const;
+  bool start(size_t index, std::string* error);
+  void ended(const Ended& e, Progress* progress);
+  void finishRow(Task& task, Progress* progress);
+
+  const Options& mOptions;
+  std::string mCadhost;
+  std::vector<Drawing> mDrawings;
+  std::vector<Task> mTasks;
+  std::map<std::string, ReportRow> mRows;  // by path: the log's rows and this run's
+  RowLog mLog;
+  ProcessPool* mPool = nullptr;
+  bool mStopping = false;
+};
+
+std::string BatchRun::logPath() const {
+  std::string name = "cadbatch";
+  if (mOptions.shardCount > 1)
+    name += ".shard-" + std::to_string(mOptions.shardIndex) + "-of-" +
+            std::to_string(mOptions.shardCount);
+  return (fs::path(mOptions.out) / (name + ".jsonl")).lexically_normal().string();
+}
+
+std::string BatchRun::resultOf(const Drawing& drawing) const {
+  if (mOptions.census) return drawing.result + kCensus;
+  return mOptions.inPlace ? drawing.input : drawing.result;
+}
+
+ProcessSpec BatchRun::mainRun(const Drawing& drawing) const {
+  ProcessSpec spec;
+  spec.argv = {mCadhost, "--drawing", drawing.input};
+  for (const std::string& module : mOptions.loads)
+    spec.argv.insert(spec.argv.end(), {"--load", module});
+  spec.argv.insert(spec.argv.end(), {"--script", mOptions.census ? "/dev/null" : mOptions.script});
+  for (const std::string& set : mOptions.sets) spec.argv.insert(spec.argv.end(), {"--set", set});
+  for (const std::string& fault : mOptions.faults)
+    spec.argv.insert(spec.argv.end(), {"--fault", fault});
+  if (!mOptions.census) spec.argv.insert(spec.argv.end(), {"--save", drawing.result});
+  spec.argv.insert(spec.argv.end(), {"--proxy-census", drawing.result + kCensus});
+  spec.stdoutPath = drawing.result + kTranscript;
+  spec.stderrPath = drawing.result + kStderr;
+  spec.timeout = mOptions.timeout;
+  return spec;
+}
+
+// The result read and saved again over the input by cadhost, whose save writes beside
+// the file and renames into place; no module, no script, no fault.
+ProcessSpec BatchRun::copyRun(const Drawing& drawing) const {
+  ProcessSpec spec;
+  spec.argv = {mCadhost,    "--drawing", drawing.result, "--script",
+               "/dev/null", "--save",    drawing.input};
+  spec.stdoutPath = drawing.result + kTranscript;
+  spec.stderrPath = drawing.result + kStderr;
+  spec.append = true;
+  spec.timeout = mOptions.timeout;
+  return spec;
+}
+
+bool BatchRun::start(size_t index, std::string* error) {
+  Task& task = mTasks[index];
+  const Drawing& drawing = *task.drawing;
+  std::error_code ec;
+  fs::create_directories(fs::path(drawing.result).parent_path(), ec);
+  // What an earlier run left must not pass for this run's result.
+  std::remove(drawing.result.c_str());
+  std::remove((drawing.result + kCensus).c_str());
+  task.row = ReportRow();
+  task.row.path = drawing.input;
+  task.row.result = resultOf(drawing);
+  return mPool->start(index, mainRun(drawing), error);
+}
+
+void BatchRun::finishRow(Task& task, Progress* progress) {
+  task.row.finished = now();
+  mLog.append(task.row);
+  mRows[task.row.path] = task.row;
+  progress->ended(task.row.outcome != Outcome::kDone);
+}
+
+void BatchRun::ended(const Ended& e, Progress* progress) {
+  Task& task = mTasks[e.tag];
+  const Drawing& drawing = *task.drawing;
+  if (e.stopped) return;  // ended by a second Ctrl-C: not finished, not reported
+  std::error_code ec;
+  task.row.seconds += e.seconds;
+  Outcome outcome = outcomeFromWaitStatus(e.waitStatus, e.timedOut);
+  task.row.outcome = outcome;
+  task.row.exit = exitFromWaitStatus(e.waitStatus);
+  if (!task.copying) readCensus(drawing.result + kCensus, &task.row);
+  // A row names its result only when the run left one.
+  if (!fs::exists(task.row.result, ec)) task.row.result.clear();
+  if (task.copying || outcome != Outcome::kDone || !mOptions.inPlace) {
+    finishRow(task, progress);
+    return;
+  }
+  std::string error;
+  if (!mOptions.backup.empty() && !keepBackup(drawing.input, mOptions.backup, &error)) {
+    appendNote(drawing.result + kStderr, error);
+    task.row.outcome = Outcome::kRefused;
+    task.row.exit = kBadRun;
+    finishRow(task, progress);
+    return;
+  }
+  task.copying = true;
+  if (!mPool->start(e.tag, copyRun(drawing), &error)) {
+    appendNote(drawing.result + kStderr, error);
+    task.row.outcome = Outcome::kRefused;
+    task.row.exit = kBadRun;
+    finishRow(task, progress);
+  }
+}
+
+int BatchRun::run() {
+  std::error_code ec;
+  fs::create_directories(mOptions.out, ec);
+  if (ec) {
+    complain("cannot make " + mOptions.out + ": " + ec.message());
+    return kBadRun;
+  }
+  if (access(mCadhost.c_str(), X_OK) != 0) {
+    complain("cannot find cadhost beside cadbatch: " + mCadhost);
+    return kBadRun;
+  }
+  std::vector<std::string> reserved = {logPath()};
+  for (const std::string& report : mOptions.reports)
+    reserved.push_back(fs::path(report).lexically_normal().string());
+  std::vector<Drawing> all;
+  std::string error;
+  if (!findDrawings(mOptions.inputs, mOptions.out, {"", kTranscript, kStderr, kCensus}, reserved,
+                    &all, &error)) {
+    complain(error + "; nothing was run");
+    return kBadRun;
+  }
+  mDrawings = shardOf(all, mOptions.shardIndex, mOptions.shardCount);
+
+  // The log of the previous run with this --out tells --resume what is done.
+  if (mOptions.resume && fs::exists(logPath())) {
+    std::vector<ReportRow> previous;
+    if (!readReport(logPath(), &previous, &error, true)) {
+      complain(error);
+      return kBadRun;
+    }
+    for (ReportRow& row : previous) mRows[row.path] = std::move(row);
+  }
+  std::vector<size_t> toRun;
+  mTasks.resize(mDrawings.size());
+  for (size_t i = 0; i < mDrawings.size(); ++i) {
+    mTasks[i].drawing = &mDrawings[i];
+    auto previous = mRows.find(mDrawings[i].input);
+    bool skip = previous != mRows.end() && stillDone(previous->second, mDrawings[i].input,
+                                                     resultOf(mDrawings[i]), mOptions.inPlace);
+    if (!skip) {
+      if (previous != mRows.end()) mRows.erase(previous);
+      toRun.push_back(i);
+    }
+  }
+  {
+    std::vector<ReportRow> kept;
+    for (const auto& row : mRows) kept.push_back(row.second);
+    if (!writeReport(logPath(), kept, &error) || !mLog.open(logPath(), true, &error)) {
+      complain(error);
+      return kBadRun;
+    }
+  }
+
+  bool terminal = isatty(2) != 0;
+  Progress progress(stderr, toRun.size(), terminal, kPlainProgressSeconds);
+  if (mDrawings.size() > toRun.size())
+    progress.message("cadbatch: " + std::to_string(mDrawings.size() - toRun.size()) + " of " +
+                     std::to_string(mDrawings.size()) +
+                     " drawings were done by the previous run and are skipped");
+  size_t jobs = static_cast<size_t>(mOptions.jobs > 0 ? mOptions.jobs : coresAvailable());
+  bool interrupted = false;
+  {
+    ProcessPool pool;
+    mPool = &pool;
+    size_t next = 0;
+    std::vector<Ended> ended;
+    for (;;) {
+      while (!mStopping && next < toRun.size() && pool.running() < jobs) {
+        if (!start(toRun[next], &error)) {
+          complain(error);
+          mStopping = true;
+          break;
+        }
+        ++next;
+      }
+      if (pool.running() == 0) break;
+      ended.clear();
+      ProcessPool::Signal signal = pool.wait(progress.tickInterval(), &ended);
+      for (const Ended& e : ended) this->ended(e, &progress);
+      if (signal == ProcessPool::Signal::kInterrupt && !mStopping) {
+        mStopping = interrupted = true;
+        progress.message("cadbatch: stopping: no new drawing starts; " +
+                         std::to_string(pool.running()) +
+                         " running may finish (Ctrl-C again ends them)");
+      } else if (signal != ProcessPool::Signal::kNone) {
+        mStopping = interrupted = true;
+        progress.message("cadbatch: ending the running drawings");
+        pool.endAll();
+      }
+      progress.tick();
+    }
+    mPool = nullptr;
+  }
+  progress.finish();
+
+  // The report lists the set's drawings that have a row: this run's and, with
+  // --resume, those skipped as done; the log keeps every row it had.
+  std::vector<ReportRow> rows, logged;
+  for (const Drawing& drawing : mDrawings) {
+    auto row = mRows.find(drawing.input);
+    if (row != mRows.end()) rows.push_back(row->second);
+  }
+  for (const auto& row : mRows) logged.push_back(row.second);
+  int status = interrupted ? kInterrupted : kAllDone;
+  if (!writeReport(logPath(), logged, &error)) {
+    complain(error);
+    status = kBadRun;
+  }
+  for (const std::string& report : mOptions.reports) {
+    if (!writeReport(report, rows, &error)) {
+      complain(error);
+      status = kBadRun;
+    }
+  }
+  std::fputs(summaryTable(rows, mDrawings.size() - rows.size()).c_str(), stdout);
+  std::fflush(stdout);
+  if (status != kAllDone) return status;
+  for (const ReportRow& row : rows)
+    if (row.outcome != Outcome::kDone) return kSomeFailed;
+  return rows.size() == mDrawings.size() ? kAllDone : kSomeFailed;
+}
+
+}  // namespace
+
+int runBatch(const Options& options) { return BatchRun(options).run(); }
+
+int mergeReports(const Options& options) {
+  std::map<std::string, ReportRow> byPath;
+  std::string error;
+  for (size_t i = 1; i < options.merge.size(); ++i) {
+    std::vector<ReportRow> rows;
+    if (!readReport(options.merge[i], &rows, &error)) {
+      complain(error);
+      return kBadRun;
+    }
+    // A drawing in two reports (a shard run again): the row that ended last counts.
+    for (ReportRow& row : rows) {
+      auto placed = byPath.emplace(row.path, row);
+      if (!placed.second && row.finished >= placed.first->second.finished)
+        placed.first->second = std::move(row);
+    }
+  }
+  std::vector<ReportRow> merged;
+  for (auto& row : byPath) merged.push_back(std::move(row.second));
+  if (!writeReport(options.merge[0], merged, &error)) {
+    complain(error);
+    return kBadRun;
+  }
+  std::fputs(summaryTable(merged, 0).c_str(), stdout);
+  return kAllDone;
+}
+
+}  // namespace cadbatch

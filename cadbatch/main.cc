@@ -1,0 +1,13 @@
+// cadbatch: runs cadhost on every drawing of a set, one process per drawing, a pool
+// of them at once, and reports how each run ended and what proxies each drawing held
+// before and after.
+#include "cadbatch/batch_run.h"
+#include "cadbatch/options.h"
+
+int main(int argc, char** argv) {
+  cadbatch::Options options;
+  int status = cadbatch::parseOptions(argc, argv, &options);
+  if (status >= 0) return status;
+  if (!options.merge.empty()) return cadbatch::mergeReports(options);
+  return cadbatch::runBatch(options);
+}

@@ -1,0 +1,88 @@
+#include "cadbatch/options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+#include "cadbatch/report_file.h"
+
+namespace cadbatch {
+namespace {
+
+bool parseShard(const std::string& text, int* index, int* count) {
+  int i = 0, n = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%d/%d%c", &i, &n, &tail) != 2) return false;
+  if (n < 1 || i < 0 || i >= n) return false;
+  *index = i;
+  *count = n;
+  return true;
+}
+
+}  // namespace
+
+int parseOptions(int argc, char** argv, Options* o) {
+  CLI::App app{
+      "Runs cadhost on every drawing of a set, a process per drawing, "
+      "and reports what each held and how its run ended."};
+  app.set_help_flag("-h,--help", "Show this help and end");
+  std::string shard;
+  app.add_option("--jobs,-j", o->jobs, "cadhost processes at once (default: one per core)")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--load", o->loads, "a module every cadhost loads (repeatable)")
+      ->allow_extra_args(false);
+  app.add_option("--script", o->script, "the script every cadhost runs")->check(CLI::ExistingFile);
+  app.add_option("--set", o->sets, "VAR=VALUE for every cadhost (repeatable)")
+      ->allow_extra_args(false);
+  app.add_option("--fault", o->faults, "a fault for every cadhost (repeatable)")
+      ->allow_extra_args(false);
+  app.add_option("--out", o->out, "the folder of results, transcripts and the run's log");
+  app.add_option("--report", o->reports, "a report to write: FILE.csv or FILE.jsonl (repeatable)")
+      ->allow_extra_args(false);
+  app.add_flag("--census", o->census,
+               "count the proxies only: no script, no module, nothing saved");
+  app.add_flag("--resume", o->resume,
+               "skip the drawings that the last run with this --out finished as done");
+  app.add_option("--shard", shard, "I/N: every N-th drawing of the sorted set from the I-th");
+  app.add_option("--timeout", o->timeout, "seconds a cadhost may run before it is ended")
+      ->check(CLI::PositiveNumber);
+  app.add_flag("--in-place", o->inPlace, "save each drawing that is done over its input");
+  app.add_option("--backup", o->backup, "with --in-place: keep the original as INPUT+SUFFIX");
+  app.add_option("--merge-reports", o->merge, "OUT IN...: merge reports into one")->expected(2, -1);
+  app.add_option("inputs", o->inputs, "drawings and folders of drawings");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? 0 : 1;
+  }
+  auto refuse = [](const std::string& message) {
+    std::fprintf(stderr, "cadbatch: %s\n", message.c_str());
+    return 1;
+  };
+  if (!shard.empty() && !parseShard(shard, &o->shardIndex, &o->shardCount))
+    return refuse("--shard needs I/N with 0 <= I < N, not \"" + shard + "\"");
+  if (!o->merge.empty()) {
+    if (!o->inputs.empty() || !o->out.empty())
+      return refuse("--merge-reports takes its files only");
+    for (const std::string& path : o->merge)
+      if (!isReportName(path)) return refuse("a report is FILE.csv or FILE.jsonl: " + path);
+    return -1;
+  }
+  if (o->out.empty()) return refuse("--out DIR is needed");
+  for (const std::string& path : o->reports)
+    if (!isReportName(path)) return refuse("a report is FILE.csv or FILE.jsonl: " + path);
+  if (o->inputs.empty()) return refuse("no drawing or folder given");
+  if (o->census) {
+    if (!o->script.empty() || !o->loads.empty() || o->inPlace)
+      return refuse("--census runs no script, loads no module and saves nothing");
+  } else if (o->script.empty()) {
+    return refuse("--script FILE is needed (or --census)");
+  }
+  if (!o->backup.empty() && !o->inPlace) return refuse("--backup goes with --in-place");
+  for (const std::string& set : o->sets)
+    if (set.find('=') == std::string::npos || set[0] == '=')
+      return refuse("--set needs VAR=VALUE, not \"" + set + "\"");
+  return -1;
+}
+
+}  // namespace cadbatch

@@ -1,0 +1,179 @@
+#include "cadbatch/report_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace cadbatch {
+namespace {
+
+bool endsWith(const std::string& s, const char* suffix) {
+  size_t n = std::strlen(suffix);
+  return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+bool isCsv(const std::string& path) { return endsWith(path, ".csv"); }
+
+// The records of a CSV text, each a list of fields; quoted fields may hold commas,
+// quotes (doubled) and line breaks.
+bool splitCsv(const std::string& text, std::vector<std::vector<std::string>>* records) {
+  std::vector<std::string> fields;
+  std::string field;
+  bool quoted = false, any = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+        field.push_back('"');
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field.push_back(c);
+      }
+      continue;
+    }
+    if (c == '"') {
+      quoted = true;
+      any = true;
+    } else if (c == ',') {
+      fields.push_back(std::move(field));
+      field.clear();
+      any = true;
+    } else if (c == '\n' || c == '\r') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      if (any || !field.empty()) {
+        fields.push_back(std::move(field));
+        records->push_back(std::move(fields));
+      }
+      fields.clear();
+      field.clear();
+      any = false;
+    } else {
+      field.push_back(c);
+      any = true;
+    }
+  }
+  if (quoted) return false;
+  if (any || !field.empty()) {
+    fields.push_back(std::move(field));
+    records->push_back(std::move(fields));
+  }
+  return true;
+}
+
+std::string headerLine() {
+  std::string line;
+  for (const char* column : kReportColumns) {
+    if (!line.empty()) line.push_back(',');
+    line += column;
+  }
+  return line;
+}
+
+}  // namespace
+
+bool isReportName(const std::string& path) { return isCsv(path) || endsWith(path, ".jsonl"); }
+
+bool writeReport(const std::string& path, const std::vector<ReportRow>& rows, std::string* error) {
+  std::string text;
+  if (isCsv(path)) {
+    text = headerLine() + "\n";
+    for (const ReportRow& row : rows) text += rowToCsv(row) + "\n";
+  } else {
+    for (const ReportRow& row : rows) text += hjson::writeCompact(rowToJson(row)) + "\n";
+  }
+  std::string temporary = path + ".part";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+      std::remove(temporary.c_str());
+      *error = "cannot write report " + path + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    *error = "cannot write report " + path + ": " + std::strerror(errno);
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool readReport(const std::string& path, std::vector<ReportRow>* rows, std::string* error,
+                bool tolerateTornEnd) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "cannot read report " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  std::string text = buffer.str();
+  std::string why;
+  if (isCsv(path)) {
+    std::vector<std::vector<std::string>> records;
+    if (!splitCsv(text, &records)) {
+      *error = path + ": a quoted field does not end";
+      return false;
+    }
+    if (records.empty()) return true;
+    std::vector<std::string> header(std::begin(kReportColumns), std::end(kReportColumns));
+    if (records[0] != header) {
+      *error = path + ": record 1: not the header of a report";
+      return false;
+    }
+    for (size_t i = 1; i < records.size(); ++i) {
+      ReportRow row;
+      if (!rowFromCsvFields(records[i], &row, &why)) {
+        *error = path + ": record " + std::to_string(i + 1) + ": " + why;
+        return false;
+      }
+      rows->push_back(std::move(row));
+    }
+    return true;
+  }
+  size_t start = 0;
+  int lineNumber = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    bool last = end == std::string::npos;
+    std::string line = text.substr(start, last ? std::string::npos : end - start);
+    start = last ? text.size() : end + 1;
+    ++lineNumber;
+    if (line.empty()) continue;
+    hjson::Value value;
+    ReportRow row;
+    if (!hjson::parse(line, &value, &why) || !rowFromJson(value, &row, &why)) {
+      if (tolerateTornEnd && last) break;
+      *error = path + ": line " + std::to_string(lineNumber) + ": " + why;
+      return false;
+    }
+    rows->push_back(std::move(row));
+  }
+  return true;
+}
+
+RowLog::~RowLog() {
+  if (mFile) std::fclose(mFile);
+}
+
+bool RowLog::open(const std::string& path, bool keep, std::string* error) {
+  mFile = std::fopen(path.c_str(), keep ? "ab" : "wb");
+  if (!mFile) {
+    *error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+void RowLog::append(const ReportRow& row) {
+  std::string line = hjson::writeCompact(rowToJson(row)) + "\n";
+  std::fwrite(line.data(), 1, line.size(), mFile);
+  std::fflush(mFile);
+}
+
+}  // namespace cadbatch
