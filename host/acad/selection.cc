@@ -106,7 +106,7 @@ void addAllOfSpace(AcDbObjectId space, int* found, int* duplicates, EntitySelect
 }  // namespace
 
 bool EntitySelection::add(AcDbObjectId id) {
-  if (!mSeen.insert(id.stub()).second) return false;
+  if (!id.stub() || !mSeen.put(id.stub(), true)) return false;
   mIds.push_back(id);
   return true;
 }
@@ -244,6 +244,7 @@ int acedSSNameX(struct resbuf** rbpp, const ads_name ss, const Adesk::Int32 i) {
   if (f && f->kind == hostfault::Fault::kChain) count = f->number < 0 ? 0 : f->number;
   resbuf* head = nullptr;
   resbuf** tail = &head;
+  hostacad::HostWork hostWork;  // the chain's records are the host's own calls
   for (int k = 0; k < count; ++k) {
     int type = k < 5 ? types[k] : RTSHORT;
     if (k == 2 && f && f->kind == hostfault::Fault::kCode) type = f->number;

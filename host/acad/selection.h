@@ -2,9 +2,9 @@
 // prompt, and the selection sets handed to modules. Stand-in only.
 #pragma once
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "acrx15/pointer_map.h"
 #include "dbid.h"
 
 class AcDbDatabase;
@@ -20,7 +20,7 @@ class EntitySelection {
 
  private:
   std::vector<AcDbObjectId> mIds;
-  std::unordered_set<const AcDbStub*> mSeen;
+  hoststrict::PointerMap<bool> mSeen;  // flat: no allocation per entity
 };
 
 // One line of a selection prompt: "ALL" (every entity of the current space, in

@@ -35,13 +35,13 @@ bool statusFault(const char* op, const std::vector<std::string>& targets, Acad::
   return true;
 }
 
-bool statusFault(const char* op, const AcDbObject* o, Acad::ErrorStatus* es) {
+bool statusFaultArmed(const char* op, const AcDbObject* o, Acad::ErrorStatus* es) {
   if (!HOST_FAULT_ARMED(op)) return false;
   return statusFault(op, targetsOf(o), es);
 }
 
-bool typedStatusFault(const char* op, const AcDbObject* o, const char* typeName,
-                      Acad::ErrorStatus* es) {
+bool typedStatusFaultArmed(const char* op, const AcDbObject* o, const char* typeName,
+                           Acad::ErrorStatus* es) {
   if (!HOST_FAULT_ARMED(op)) return false;
   std::vector<std::string> targets = targetsOf(o);
   targets.push_back(typeName);
@@ -78,7 +78,7 @@ bool lookupFault(const char* op, const char* name, const AcDbObject* context,
   return true;
 }
 
-bool idFault(const char* op, const AcDbObject* o, AcDbObjectId* id) {
+bool idFaultArmed(const char* op, const AcDbObject* o, AcDbObjectId* id) {
   if (!HOST_FAULT_ARMED(op)) return false;
   const hostfault::Fault* f = hostfault::fire(op, targetsOf(o));
   if (!f || (f->kind != hostfault::Fault::kNull && f->kind != hostfault::Fault::kId)) return false;

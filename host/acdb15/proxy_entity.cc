@@ -45,10 +45,21 @@ Acad::ErrorStatus AcDbProxyEntity::explode(AcDbVoidPtrArray& entitySet) const {
   AcDbDatabase* db = database();
   if (!db && acdbHostApplicationServices()) db = acdbHostApplicationServices()->workingDatabase();
   if (!db) return Acad::eNoDatabase;
+  // Rebuilding the graphics is the host's own work: no fault meant for a module's
+  // calls fires inside it. Should an entity still not be made, explode fails and
+  // hands out nothing rather than drop a part of the graphics.
+  hostfault::HoldOff hostWork;
+  AcDbVoidPtrArray made;
   for (const hjson::Value& entry : mData->graphics.items()) {
     std::string error;
-    if (AcDbEntity* e = hostdb::makeEntity(db, entry, &error)) entitySet.append(e);
+    AcDbEntity* e = hostdb::makeEntity(db, entry, &error);
+    if (!e) {
+      for (int i = 0; i < made.length(); ++i) hostdb::destroyNow(static_cast<AcDbEntity*>(made[i]));
+      return Acad::eInvalidInput;
+    }
+    made.append(e);
   }
+  for (int i = 0; i < made.length(); ++i) entitySet.append(made[i]);
   return Acad::eOk;
 }
 

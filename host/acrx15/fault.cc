@@ -12,6 +12,9 @@
 #include <deque>
 
 namespace hostfault {
+
+size_t gFaultsGiven = 0;
+
 namespace {
 
 struct State {
@@ -272,11 +275,13 @@ bool add(const std::string& text, std::string* error) {
     return false;
   }
   state().faults.push_back(std::move(f));
+  gFaultsGiven = state().faults.size();
   return true;
 }
 
 void clear() {
   state().faults.clear();
+  gFaultsGiven = 0;
   state().logPath.clear();
 }
 

@@ -70,6 +70,10 @@ std::string logText();
 
 // Fast test: is any fault armed for this operation (and not held off)?
 bool armed(const char* operation);
+// The number of faults given (add); 0 in an ordinary run, where every operation's
+// fault check is then this one load.
+extern size_t gFaultsGiven;
+inline bool anyGiven() { return gFaultsGiven != 0; }
 // The fault that fires for this call, or null. targets are every name the call's
 // object goes by (handle, symbol name, container keyword, component name); a fault
 // with a target fires when one of them equals it ignoring case.
@@ -93,4 +97,4 @@ struct HoldOff {
 // The usual form at the top of a stand-in operation:
 //   if (HOST_FAULT_ARMED("upgradeOpen"))
 //     if (auto* f = hostfault::fire("upgradeOpen", {handleText, name})) ...
-#define HOST_FAULT_ARMED(op) (hostfault::armed(op))
+#define HOST_FAULT_ARMED(op) (hostfault::anyGiven() && hostfault::armed(op))

@@ -58,10 +58,12 @@ int AcRxClass::maintenanceVersion() const { return mData->maintenanceVersion; }
 AcRxClass* AcRxClass::myParent() const { return mData->parent; }
 
 bool AcRxClass::isDerivedFrom(const AcRxClass* other) const {
+  if (this == other) return other != nullptr;  // the usual answer, at once
   if (!other) return false;
-  // Bounded by the number of classes, in case a damaged table links in a circle.
-  size_t steps = hostrx::sysRegistry().live.size() + 1;
-  for (const AcRxClass* c = this; c && steps > 0; c = c->mData->parent, --steps)
+  // Bounded, in case a damaged table links in a circle: no hierarchy is that deep.
+  constexpr int kDeepest = 256;
+  int steps = kDeepest;
+  for (const AcRxClass* c = mData->parent; c && steps > 0; c = c->mData->parent, --steps)
     if (c == other) return true;
   return false;
 }

@@ -127,8 +127,4 @@ ABORT_MESSAGE = re.compile(
 # Failures the sweep finds today whose fix belongs to another part of the work:
 # (scenario pattern, fault pattern, cause and owner). A run that matches is
 # reported, not failed; a matching run that passes is reported so the entry goes.
-KNOWN_FAILURES = [
-    ("proxsweep_.*", r"dwgInFields#\d+=5",
-     "issue 7 item 8: a dwgInFields fault fires inside the host's own explode, which drops "
-     "the graphic and still succeeds (owner: strict)"),
-]
+KNOWN_FAILURES = []

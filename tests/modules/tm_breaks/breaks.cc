@@ -16,6 +16,11 @@
 #include "dbsymtb.h"
 #include "rxregsvc.h"
 
+// Using a text after free() is the point here: the host refused that free.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
+
 namespace {
 
 const char* const kGroup = "TM_BREAKS";
