@@ -82,7 +82,8 @@ def read_phase_file(path):
         for line in f:
             words = line.split()
             if words[0] == "phase":
-                phases[words[1]] = (float(words[2]), float(words[3]), int(words[4]))
+                phases[words[1]] = (float(words[2]), float(words[3]), int(words[4]),
+                                    int(words[5]))
             elif words[0] == "heap":
                 heaps[words[1]] = int(words[2])
             elif words[0] == "peak_kb":
@@ -92,7 +93,7 @@ def read_phase_file(path):
 
 def median_run(runs):
     """Each figure the median of its runs."""
-    phases = {name: tuple(statistics.median(r.phases[name][i] for r in runs) for i in range(3))
+    phases = {name: tuple(statistics.median(r.phases[name][i] for r in runs) for i in range(4))
               for name in runs[0].phases}
     heaps = {k: statistics.median(r.heaps[k] for r in runs) for k in runs[0].heaps}
     return Run(phases, heaps, statistics.median(r.peak_kb for r in runs))
@@ -198,7 +199,8 @@ def print_size(suite, r, counts):
     n, items, size = r["n"], r["items"], r["file"]
     cmd, floor = suite.command.name, suite.floor.name
     print("\n### %d %s (%.1f MB file, %d %s)\n" % (n, suite.stem, mb(size), items, suite.units))
-    print("| run | read s | command s | save s | exit s | whole s | peak MB | mallocs in command |")
+    print("| run | read s | command s | save s | exit s | whole s "
+          "| peak MB: read / command / save | mallocs in command |")
     print("|---|---:|---:|---:|---:|---:|---:|---:|")
     print("| `cat` of the file | %s | | | | | | |" % fmt(r["cat"]))
     print("| RapidJSON SAX parse | %s | | | | | | |" % fmt(r["parse"]))
@@ -206,8 +208,9 @@ def print_size(suite, r, counts):
         cmd, mb(r["write bytes"]), fmt(r["write"])))
     for name in (OPEN_SAVE.name, cmd, floor):
         run = r[name]
-        print("| cadhost %s | %s | %s | %s | %s | %s | %.0f | %d |" % (
-            name, *(fmt(run.phases[p][0]) for p in PHASES), run.peak_kb / 1024,
+        print("| cadhost %s | %s | %s | %s | %s | %s | %s | %d |" % (
+            name, *(fmt(run.phases[p][0]) for p in PHASES),
+            " / ".join("%.0f" % (run.phases[p][3] / 1024) for p in ("read", "command", "save")),
             run.phases["command"][2]))
     c = r[cmd]
     read_speed = mb(size) / c.phases["read"][0]

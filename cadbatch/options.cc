@@ -26,8 +26,7 @@ int parseOptions(int argc, char** argv, Options* o) {
       "and reports what each held and how its run ended."};
   app.set_help_flag("-h,--help", "Show this help and end");
   std::string shard;
-  app.add_option("--jobs,-j", o->jobs, "cadhost processes at once (default: one per core)")
-      ->check(CLI::PositiveNumber);
+  app.add_option("--jobs,-j", o->jobs, "cadhost processes at once (default: one per core)");
   app.add_option("--load", o->loads, "a module every cadhost loads (repeatable)")
       ->allow_extra_args(false);
   app.add_option("--script", o->script, "the script every cadhost runs")->check(CLI::ExistingFile);
@@ -43,8 +42,7 @@ int parseOptions(int argc, char** argv, Options* o) {
   app.add_flag("--resume", o->resume,
                "skip the drawings that the last run with this --out finished as done");
   app.add_option("--shard", shard, "I/N: every N-th drawing of the sorted set from the I-th");
-  app.add_option("--timeout", o->timeout, "seconds a cadhost may run before it is ended")
-      ->check(CLI::PositiveNumber);
+  app.add_option("--timeout", o->timeout, "seconds a cadhost may run before it is ended");
   app.add_flag("--in-place", o->inPlace, "save each drawing that is done over its input");
   app.add_option("--backup", o->backup, "with --in-place: keep the original as INPUT+SUFFIX");
   app.add_option("--merge-reports", o->merge, "OUT IN...: merge reports into one")->expected(2, -1);
@@ -59,6 +57,10 @@ int parseOptions(int argc, char** argv, Options* o) {
     std::fprintf(stderr, "cadbatch: %s\n", message.c_str());
     return 1;
   };
+  if (o->jobs < 0 || (app.count("--jobs") && o->jobs == 0))
+    return refuse("--jobs needs a number of processes above 0");
+  if (app.count("--timeout") && !(o->timeout > 0 && o->timeout < 1e9))
+    return refuse("--timeout needs seconds above 0");
   if (!shard.empty() && !parseShard(shard, &o->shardIndex, &o->shardCount))
     return refuse("--shard needs I/N with 0 <= I < N, not \"" + shard + "\"");
   if (!o->merge.empty()) {

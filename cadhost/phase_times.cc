@@ -32,6 +32,9 @@ PhaseTimes::Point PhaseTimes::now() const {
   point.wall = seconds(CLOCK_MONOTONIC);
   point.cpu = seconds(CLOCK_PROCESS_CPUTIME_ID);
   if (mMallocCalls) point.mallocs = mMallocCalls();
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  point.peakKb = usage.ru_maxrss;
   return point;
 }
 
@@ -59,11 +62,13 @@ PhaseTimes::~PhaseTimes() {
   mPhases.push_back(Phase{"whole", mStart, end});
   std::FILE* out = std::fopen(mFile.c_str(), "w");
   if (!out) return;
-  // One line a figure: "phase NAME WALL CPU MALLOCS", "heap LABEL BYTES", "peak_kb KB".
+  // One line a figure: "phase NAME WALL CPU MALLOCS PEAK_KB_AT_ITS_END",
+  // "heap LABEL BYTES", "peak_kb KB".
   for (const Phase& phase : mPhases)
-    std::fprintf(out, "phase %s %.6f %.6f %lld\n", phase.name.c_str(),
+    std::fprintf(out, "phase %s %.6f %.6f %lld %ld\n", phase.name.c_str(),
                  phase.end.wall - phase.begin.wall, phase.end.cpu - phase.begin.cpu,
-                 phase.end.mallocs < 0 ? -1 : phase.end.mallocs - phase.begin.mallocs);
+                 phase.end.mallocs < 0 ? -1 : phase.end.mallocs - phase.begin.mallocs,
+                 phase.end.peakKb);
   for (const auto& heap : mHeaps) std::fprintf(out, "heap %s %lld\n", heap.first.c_str(), heap.second);
   struct rusage usage;
   getrusage(RUSAGE_SELF, &usage);

@@ -1,8 +1,8 @@
 // The phases of one run, for the benchmarks. When CADHOST_PHASE_TIMES names a
 // file, cadhost writes there, at the end of the run, how long each phase took
 // (wall and CPU seconds), the calls of malloc in it when a counting allocator is
-// preloaded (one that exports cadhost_malloc_calls), the heap in use at chosen
-// points and the peak resident size. Without the variable every call does nothing.
+// preloaded (one that exports cadhost_malloc_calls), the peak resident size at its
+// end, the heap in use at chosen points and the peak resident size of the run. Without the variable every call does nothing.
 // The transcript never shows any of it.
 #pragma once
 #include <string>
@@ -29,6 +29,7 @@ class PhaseTimes {
   struct Point {
     double wall = 0, cpu = 0;
     long long mallocs = -1;  // -1: no counting allocator
+    long peakKb = 0;         // the peak resident size so far
   };
   struct Phase {
     std::string name;

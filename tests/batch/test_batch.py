@@ -260,6 +260,9 @@ class Inputs(SetFixture):
             ("a shard of nothing", script + ["--shard", "1/0", "set"], "--shard needs I/N"),
             ("a report of another kind", script + ["--report", "r.txt", "set"], "FILE.csv or FILE.jsonl"),
             ("no inputs", script, "no drawing or folder"),
+            ("no processes", script + ["--jobs", "0", "set"], "--jobs needs a number"),
+            ("no time", script + ["--timeout", "0", "set"], "--timeout needs seconds"),
+            ("an unknown option", script + ["--bogus", "set"], "--bogus"),
         ]
         os.makedirs(self.path("x"))
         with open(self.path("x", "cadbatch.jsonl"), "w") as f:
