@@ -1,9 +1,12 @@
 // System variables through the editor: read and set in the working drawing.
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "acad/editor_faults.h"
 #include "acdb15/sysvars.h"
+#include "acrx15/strict.h"
+#include "sdk/deallocation_kinds.h"
 #include "acedads.h"
 #include "dbapserv.h"
 
@@ -22,9 +25,11 @@ int acedGetVar(const char* sym, struct resbuf* result) {
   hostdb::SysVar var;
   if (!sym || !result || !db || !hostdb::getSysVar(db, sym, &var)) return RTERROR;
   if (var.isString) {
-    // The caller owns the text and gives it back with free.
+    // The caller owns the text and gives it back with free: tracked until it does.
     result->restype = RTSTR;
     result->resval.rstring = strdup(var.text.c_str());
+    hoststrict::trackAllocation(result->resval.rstring, hostsdk::kCopyKind,
+                                std::string("of the value of system variable ") + sym);
   } else {
     result->restype = RTSHORT;
     result->resval.rint = static_cast<Adesk::Int16>(var.value);

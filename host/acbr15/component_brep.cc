@@ -11,7 +11,6 @@ AcBrEntity* newComponentBrep(AcDbObjectId entity, const std::string& component) 
   EntityData* d = EntityData::of(*brep);
   d->path.objectIds().append(entity);
   d->component = component;
-  noteChanged(*brep);
   return brep;
 }
 

@@ -59,6 +59,5 @@ AcBr::ErrorStatus AcBrBrepEdgeTraverser::getEdge(AcBrEdge& edge) const {
   hostbr::copyIds(to->path.objectIds(), mData->ids);
   to->path.subentId() = AcDbSubentId(AcDb::kEdgeSubentType, mData->index);
   to->component = mData->component;
-  hostbr::noteChanged(edge);
   return AcBr::eOk;
 }

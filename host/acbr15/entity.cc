@@ -46,7 +46,6 @@ AcBrEntity& AcBrEntity::operator=(const AcBrEntity& other) {
   const EntityData* from = hostbr::liveData(other, "AcBrEntity assignment");
   if (to && from) {
     to->assign(*from);
-    hostbr::noteChanged(*this);
   }
   return *this;
 }
@@ -75,7 +74,6 @@ AcBr::ErrorStatus AcBrEntity::setSubentPath(const AcDbFullSubentPath& path) {
   // A path set anew names an element of its own, not one of a component.
   hostbr::copyPath(d->path, path);
   d->component.clear();
-  hostbr::noteChanged(*this);
   return AcBr::eOk;
 }
 
@@ -98,7 +96,6 @@ AcBr::ErrorStatus AcBrEntity::getBrep(AcBrBrep& brep) const {
     hostbr::copyIds(to->path.objectIds(), d->path.objectIds());
     to->path.subentId() = AcDbSubentId();
     to->component = d->component;
-    hostbr::noteChanged(brep);
   }
   return AcBr::eOk;
 }

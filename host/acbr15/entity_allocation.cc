@@ -66,9 +66,9 @@ size_t storageSize(size_t size) {
 }  // namespace
 
 void* allocateEntity(size_t size) {
-  void* p = std::malloc(storageSize(size));
+  void* p = std::calloc(1, storageSize(size));  // cleared: the tracking holds its address only
   if (!p) throw std::bad_alloc();
-  hoststrict::trackAllocation(p, kAllocationKind, "AcBrEntity (no path)");
+  hoststrict::trackAllocation(p, kAllocationKind, describeTracked);
   return p;
 }
 

@@ -9,7 +9,6 @@ namespace hostbr {
 void EntityData::becomes(AcBrEntity& e, ElementKind kind) {
   if (EntityData* d = of(e)) {
     d->kind = kind;
-    noteChanged(e);
   }
 }
 
@@ -86,9 +85,9 @@ EntityData* liveData(const AcBrEntity& e, const char* operation) {
   return d;
 }
 
-void noteChanged(const AcBrEntity& e) {
-  const EntityData* d = EntityData::of(e);
-  if (d && hoststrict::isTracked(&e)) hoststrict::trackAllocation(&e, kAllocationKind, describe(*d));
+std::string describeTracked(const void* p) {
+  const EntityData* d = EntityData::of(*static_cast<const AcBrEntity*>(p));
+  return d ? describe(*d) : "AcBrEntity (no path)";
 }
 
 }  // namespace hostbr

@@ -41,7 +41,8 @@ std::string idText(AcDbObjectId id);
 // The data of an element used after it was deleted: null, with a violation
 // naming the operation.
 EntityData* liveData(const AcBrEntity& e, const char* operation);
-// Keeps the strict host's description of a heap element up to date.
-void noteChanged(const AcBrEntity& e);
+// The strict host's description of a heap element as it is now, made only when a
+// message needs it (the tracking of allocateEntity).
+std::string describeTracked(const void* p);
 
 }  // namespace hostbr

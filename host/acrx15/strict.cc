@@ -16,6 +16,7 @@ namespace {
 struct Allocation {
   std::string kind;  // copied: the library that named it may be unmapped first
   std::string description;
+  Describer describe = nullptr;  // when set, the description is made by it
   uint64_t order;  // when it was handed out, so that reports come in that order
 };
 
@@ -43,6 +44,10 @@ State& state() {
   // Never destroyed: checks may run from other libraries' exit paths.
   static State* s = new State;
   return *s;
+}
+
+std::string descriptionOf(const void* p, const Allocation& a) {
+  return a.describe ? a.describe(p) : a.description;
 }
 
 const State::KindWay* wayOf(const std::string& kind) {
@@ -118,7 +123,15 @@ void trackAllocation(const void* p, const char* kind, const std::string& descrip
   if (!kind) kind = "allocation";
   State& s = state();
   s.forgotten.erase(p);
-  s.allocations[p] = Allocation{kind, description, s.nextOrder++};
+  s.allocations[p] = Allocation{kind, description, nullptr, s.nextOrder++};
+}
+
+void trackAllocation(const void* p, const char* kind, Describer describe) {
+  if (!p) return;
+  if (!kind) kind = "allocation";
+  State& s = state();
+  s.forgotten.erase(p);
+  s.allocations[p] = Allocation{kind, std::string(), describe, s.nextOrder++};
 }
 
 bool releaseAllocation(const void* p, const char* kind, const char* operation) {
@@ -133,7 +146,7 @@ bool releaseAllocation(const void* p, const char* kind, const char* operation) {
     return false;
   }
   if (it->second.kind != kind) {
-    violation(operation, it->second.kind + " " + it->second.description,
+    violation(operation, it->second.kind + " " + descriptionOf(p, it->second),
               wrongWay(it->second.kind, operation));
   }
   s.allocations.erase(it);
@@ -153,7 +166,8 @@ bool givenBackWrongly(void* p, const char* operation) {
   if (it == s.allocations.end()) return false;
   std::string kind = it->second.kind;
   std::string object = kind;
-  if (!it->second.description.empty()) object += " " + it->second.description;
+  std::string description = descriptionOf(p, it->second);
+  if (!description.empty()) object += " " + description;
   violation(operation, object, wrongWay(kind, operation));
   const State::KindWay* w = wayOf(kind);
   if (w && w->giveBack) w->giveBack(p);
@@ -196,14 +210,19 @@ void commandEnded(const std::string& command) {
   if (s.aborted) return;
   for (size_t i = 0; i < s.checks.size() && !s.aborted; ++i) s.checks[i](command);
   if (s.aborted) return;
-  std::vector<const Allocation*> left;
+  std::vector<std::pair<const void*, const Allocation*>> left;
   left.reserve(s.allocations.size());
-  for (const auto& entry : s.allocations) left.push_back(&entry.second);
+  for (const auto& entry : s.allocations) left.emplace_back(entry.first, &entry.second);
   std::sort(left.begin(), left.end(),
-            [](const Allocation* a, const Allocation* b) { return a->order < b->order; });
-  for (const Allocation* a : left) {
+            [](const std::pair<const void*, const Allocation*>& a,
+               const std::pair<const void*, const Allocation*>& b) {
+              return a.second->order < b.second->order;
+            });
+  for (const auto& entry : left) {
+    const Allocation* a = entry.second;
     std::string object = a->kind;
-    if (!a->description.empty()) object += " " + a->description;
+    std::string description = descriptionOf(entry.first, *a);
+    if (!description.empty()) object += " " + description;
     violation(command, object, "not given back when the command returned");
   }
   for (const auto& entry : s.allocations) s.forgotten.insert(entry.first);

@@ -26,6 +26,11 @@ void trackAllocation(const void* p, const char* kind, const std::string& descrip
 // Gives it back; an unknown or already released pointer is a violation named by
 // operation ("acutRelRb", "delete", ...). Returns false in that case.
 bool releaseAllocation(const void* p, const char* kind, const char* operation);
+// As trackAllocation, with the description made only when a message needs it, by
+// describe from the allocation itself (alive then, as it is not given back): no
+// text is built per allocation. describe lives in a host library, never unmapped.
+typedef std::string (*Describer)(const void* p);
+void trackAllocation(const void* p, const char* kind, Describer describe);
 bool isTracked(const void* p);
 // How a kind goes back ("acutRelRb", "free", "delete", ...), for the message when
 // a module gives one back another way; giveBack, when given, gives one back that

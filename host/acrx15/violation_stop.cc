@@ -11,6 +11,7 @@
 #include <string>
 
 #include "acrx15/console.h"
+#include "acrx15/fault.h"
 
 namespace hoststrict {
 namespace {
@@ -61,6 +62,7 @@ void printBacktrace() {
 }
 
 void stopRun(int status) {
+  hostfault::writeLog(nullptr);  // the faults met up to the stop
   hostconsole::flush();
   std::fflush(stderr);
   _exit(status);

@@ -31,7 +31,7 @@ class MergedStreams(unittest.TestCase):
     """With 2>&1 every violation starts a line of its own, also after a prompt
     that waits mid-line, and the transcript around it is whole."""
 
-    CASES = [("cadhost_violation", "tm_rules", 2), ("cadhost_strict_rules", "tm_breaks", 11)]
+    CASES = [("cadhost_violation", "tm_rules", 2), ("cadhost_strict_rules", "tm_breaks", 12)]
 
     def test_each_violation_starts_a_line(self):
         for case, module, count in self.CASES:

@@ -66,8 +66,13 @@ void freeLentCommand() {
   }
 }
 
-// getName(char*&) hands out a copy: freed once rightly, kept once.
+// getName(char*&) and acedGetVar of a text hand out copies: freed once rightly,
+// kept once each.
 void copiesCommand() {
+  resbuf value;
+  value.rbnext = nullptr;
+  if (acedGetVar("PROJECTNAME", &value) == RTNORM && value.restype == RTSTR)
+    acutPrintf("\nPROJECTNAME: %s", value.resval.rstring);
   AcDbLayerTableRecord* layer = openWall();
   if (!layer) return;
   char* freed = nullptr;
