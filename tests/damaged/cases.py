@@ -132,6 +132,16 @@ def deep_dictionaries(depth):
     return text(d).replace(b'"@DEEP@"', body)
 
 
+def assembly_chain(depth):
+    """An assembly of sub-assemblies nested depth deep, with one leaf at the bottom."""
+    d = copy.deepcopy(BASE)
+    position = b"[[1, 0, 0, 0], [0, 1, 0, 0], [0, 0, 1, 1], [0, 0, 0, 1]]"
+    head = b'{"name": "SUB", "position": ' + position + b', "components": ['
+    leaf = b'{"name": "LEAF", "solid": "41", "position": ' + position + b"}"
+    d["assembly"] = {"components": "@CHAIN@"}
+    return text(d).replace(b'"@CHAIN@"', b"[" + head * depth + leaf + b"]}" * depth + b"]")
+
+
 def block_chain(length):
     """Blocks B0 .. Bn-1, each referencing the next; model space references B0."""
     def edit(d):
@@ -206,6 +216,8 @@ CASES = [
     ("objects_nested_deeply", lambda: deep_objects(DEPTH), "either"),
     ("dictionaries_nested_deeply", lambda: deep_dictionaries(DEPTH), "either"),
     ("block_references_nested_a_thousand_deep", changed(block_chain(1000)), "open"),
+    ("assembly_nested_deeply", lambda: assembly_chain(DEPTH), "either"),
+    ("assembly_nested_three_hundred_deep", lambda: assembly_chain(300), "open"),
     # Huge numbers.
     ("coordinate_beyond_double", with_literal(["blocks", 0, "entities", 3, "end", 0], b"1e999"), "refuse"),
     ("coordinate_near_the_largest", changed(set_in(["blocks", 0, "entities", 2, "position"], [1e308, -1e308, 1e308])), "open"),
