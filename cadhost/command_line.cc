@@ -59,7 +59,10 @@ std::string helpText() {
          "                       is looked up in CADHOST_MODULE_PATH, then in the default\n"
          "                       module folder, never in the current folder\n"
          "  --script FILE        the commands, one entry a line; - is standard input\n"
-         "                       (the default)\n"
+         "                       (the default). Without --script, at a terminal: an\n"
+         "                       interactive session (line editing, history, Tab\n"
+         "                       completes command names and keywords, Ctrl-C cancels\n"
+         "                       the prompt, Ctrl-D at \"Command: \" ends the session)\n"
          "  --save FILE          save the drawing at the end (also after a broken rule)\n"
          "  --svg FILE           draw a top view of the current space at the end\n"
          "  --set VAR=VALUE      set a system variable before the script (may be repeated)\n"
@@ -77,10 +80,13 @@ std::string helpText() {
          "  --help, -h           show this help, and end\n"
          "  --version            print the version, and end\n"
          "\n"
+         "Built-in commands: LOAD name-or-path, UNLOAD name, PICKFIRST handle...,\n"
+         "SAVE [FILE] (to the --save file when no FILE is given).\n"
+         "\n"
          "Exit status:\n"
          "  0  all went well\n"
-         "  1  a bad command line, an unreadable drawing or script, or a module that did\n"
-         "     not load\n"
+         "  1  a bad command line, an unreadable drawing or script, a module that did\n"
+         "     not load, or a save that failed\n"
          "  2  a module broke a host rule (the drawing is still saved)\n"
          "  3  a module aborted the host (nothing is saved)\n"
          "\n"
@@ -145,6 +151,7 @@ bool parseCommandLine(int argc, const char* const* argv, Options* options, std::
       if (!setOnce(option, value, &options->drawing, &drawingGiven, error)) return false;
     } else if (option == "--script") {
       if (!setOnce(option, value, &options->script, &scriptGiven, error)) return false;
+      options->scriptGiven = true;
     } else if (option == "--save") {
       if (!setOnce(option, value, &options->save, &saveGiven, error)) return false;
     } else if (option == "--svg") {

@@ -15,6 +15,7 @@ struct Options {
   std::string drawing;  // empty: a new drawing
   std::vector<std::string> loads;
   std::string script = "-";  // "-": standard input
+  bool scriptGiven = false;  // false: at a terminal, an interactive session
   std::string save;
   std::string svg;
   std::vector<std::pair<std::string, std::string>> sets;  // name, value

@@ -1,6 +1,9 @@
 // cadhost: stands in for the host application. Loads modules, opens a drawing,
 // runs a script of commands on it and saves it.
+#include <unistd.h>
+
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -9,6 +12,7 @@
 
 #include "acad/host_session.h"
 #include "acad/script_input.h"
+#include "acad/terminal_input.h"
 #include "acdb15/database_exit.h"
 #include "drawingfile/drawing_file.h"
 #include "acrx15/console.h"
@@ -36,6 +40,24 @@ void printFaultCatalog() {
   for (const hostfault::CatalogEntry& row : hostfault::catalog())
     std::printf("%-22s %-9s %s\n", row.operation, row.library, row.effect);
 }
+
+// A session at a terminal: shown on standard output when it is the terminal,
+// else on the terminal itself, the transcript going to standard output.
+struct TerminalSession {
+  TerminalSession() {
+    std::setlocale(LC_CTYPE, "");
+    bool stdoutIsTerminal = isatty(STDOUT_FILENO);
+    if (!stdoutIsTerminal) ownScreen = std::fopen("/dev/tty", "w");
+    FILE* screen = stdoutIsTerminal ? stdout : ownScreen ? ownScreen : stderr;
+    input.reset(new hostacad::TerminalInput(stdin, screen, !stdoutIsTerminal));
+  }
+  ~TerminalSession() {
+    input.reset();
+    if (ownScreen) std::fclose(ownScreen);
+  }
+  FILE* ownScreen = nullptr;
+  std::unique_ptr<hostacad::TerminalInput> input;
+};
 
 void endTranscript() {
   char last = hostconsole::lastWritten();
@@ -89,6 +111,8 @@ int main(int argc, char** argv) {
     return kBadRun;
   }
 
+  std::unique_ptr<TerminalSession> terminal;
+  if (!options.scriptGiven && isatty(STDIN_FILENO)) terminal.reset(new TerminalSession);
   std::ifstream scriptFile;
   std::istream* scriptStream = &std::cin;
   if (options.script != "-") {
@@ -154,12 +178,26 @@ int main(int argc, char** argv) {
       return kBadRun;
     }
 
+    // The picture marks what took the place of the proxies the drawing had.
+    cadhost::ProxyEntities proxiesAsRead;
+    if (!options.svg.empty()) proxiesAsRead = cadhost::proxyEntitiesOf(db.get());
     phases.mark("read");
     phases.noteHeap("after_read");
-    hostacad::ScriptInput input(*scriptStream);
-    session.runScript(input);
+    session.setSaveFile(options.save);
+    if (terminal) {
+      // Leaving with changes that nothing saves is said on the way out.
+      if (options.save.empty()) session.trackChanges();
+      session.runScript(*terminal->input);
+    } else {
+      hostacad::ScriptInput input(*scriptStream);
+      session.runScript(input);
+    }
     phases.mark("command");
     phases.noteHeap("after_command");
+    if (session.saveFailed()) status = std::max(status, kBadRun);
+    if (session.hasUnsavedChanges())
+      programError("the drawing has changes that are not saved "
+                   "(no --save given; SAVE FILE saves them)");
 
     if (!options.save.empty()) {
       cadhost::ProxyCensus censusAsSaved;
@@ -175,7 +213,8 @@ int main(int argc, char** argv) {
       }
     }
     phases.mark("save");
-    if (!options.svg.empty() && !cadhost::writeSvgFile(db.get(), options.svg, &error)) {
+    if (!options.svg.empty() &&
+        !cadhost::writeSvgFile(db.get(), options.svg, &proxiesAsRead, &error)) {
       programError(error);
       status = std::max(status, kBadRun);
     }

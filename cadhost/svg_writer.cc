@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "acad/host_work.h"
 #include "acdb15/solid_edges.h"
 #include "cadhost/aci_colors.h"
+#include "cadhost/proxy_marks.h"
 #include "cadhost/replace_file.h"
 #include "dbents.h"
 #include "dbproxy.h"
@@ -31,6 +33,41 @@ constexpr const char* kSolidEdgeOpacity = "0.5";
 
 // The two layers of the picture, drawn in this order.
 enum Layer { kSolidEdgeLayer, kCurveLayer };
+
+// Proxies and what replaced them: outlined over the drawing, labelled with the
+// application, and explained in a legend under it.
+enum MarkKind { kProxyMark, kReplacedMark };
+struct MarkStyle {
+  const char* stroke;
+  const char* dashes;  // empty: a solid outline
+  const char* legend;
+};
+constexpr MarkStyle kMarkStyles[] = {
+    {"#c8007a", "4 2", "proxy entity, labelled with its application"},
+    {"#008a3e", "", "what replaced a proxy entity, labelled with the proxy's application"},
+};
+
+struct Box {
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  bool any = false;
+  void extend(double x, double y) {
+    if (!any) {
+      minX = maxX = x;
+      minY = maxY = y;
+      any = true;
+    }
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+  }
+};
+
+struct Mark {
+  MarkKind kind;
+  std::string label;
+  Box box;
+};
 
 struct Point2 {
   double x, y;
@@ -68,8 +105,8 @@ std::string escapeXml(const char* text) {
   return out;
 }
 
-// The picture being drawn: its elements by layer and their extent, in picture
-// coordinates (y flipped).
+// The picture being drawn: its elements by layer, the marks over them and their
+// extent, in picture coordinates (y flipped).
 class Picture {
  public:
   void add(Layer layer, const std::string& element) {
@@ -82,31 +119,48 @@ class Picture {
     return p;
   }
   void extend(double x, double y) {
-    if (!mAny) {
-      mMinX = mMaxX = x;
-      mMinY = mMaxY = y;
-      mAny = true;
-    }
-    mMinX = std::min(mMinX, x);
-    mMaxX = std::max(mMaxX, x);
-    mMinY = std::min(mMinY, y);
-    mMaxY = std::max(mMaxY, y);
+    mExtent.extend(x, y);
+    for (Box& open : mOpenMarks) open.extend(x, y);
+  }
+  // What is drawn between the two calls is outlined (when it shows at all).
+  void beginMark() { mOpenMarks.emplace_back(); }
+  void endMark(MarkKind kind, const std::string& label) {
+    Box box = mOpenMarks.back();
+    mOpenMarks.pop_back();
+    if (box.any) mMarks.push_back(Mark{kind, label, box});
   }
   std::string text() const {
+    // Marks are sized by the drawing alone; the picture takes in their outlines
+    // and labels too.
+    const double markSize = std::max(mExtent.maxX - mExtent.minX, mExtent.maxY - mExtent.minY);
+    Box extent = mExtent;
+    for (const Mark& mark : mMarks) {
+      const double pad = markSize / 200, font = labelSize(markSize);
+      extent.extend(mark.box.minX - pad, mark.box.minY - 2 * pad - font);
+      extent.extend(mark.box.maxX + pad, mark.box.maxY + pad);
+      extent.extend(mark.box.minX - pad + 0.6 * font * static_cast<double>(mark.label.size()),
+                    mark.box.minY);
+    }
     double x = 0, y = 0, w = 1, h = 1;
-    if (mAny) {
-      w = mMaxX - mMinX;
-      h = mMaxY - mMinY;
+    if (extent.any) {
+      w = extent.maxX - extent.minX;
+      h = extent.maxY - extent.minY;
       double margin = std::max(w, h) * 0.05;
       if (margin <= 0) margin = 1;
-      x = mMinX - margin;
-      y = mMinY - margin;
+      x = extent.minX - margin;
+      y = extent.minY - margin;
       w += 2 * margin;
       h += 2 * margin;
     }
+    const double size = std::max(w, h);
+    std::string legend = legendText(x, y + h, size);
+    if (!legend.empty()) {
+      h += legendHeight(size);
+      w = std::max(w, legendWidth(size));
+    }
     std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" + number(x) + " " +
                       number(y) + " " + number(w) + " " + number(h) + "\">\n";
-    double width = std::max(w, h) / 500;
+    double width = size / 500;
     out += "<g fill=\"none\" stroke-width=\"" + number(width) +
            "\" stroke-linecap=\"round\">\n";
     if (!mSolidEdges.empty()) {
@@ -116,20 +170,107 @@ class Picture {
       out += "</g>\n";
     }
     out += mElements;
-    out += "</g>\n</svg>\n";
+    out += "</g>\n";
+    out += marksText(markSize);
+    out += legend;
+    out += "</svg>\n";
     return out;
   }
 
  private:
+  // The rows of the legend: one for each kind of mark the picture has.
+  std::vector<MarkKind> kindsShown() const {
+    std::vector<MarkKind> kinds;
+    for (MarkKind kind : {kProxyMark, kReplacedMark})
+      for (const Mark& mark : mMarks)
+        if (mark.kind == kind) {
+          kinds.push_back(kind);
+          break;
+        }
+    return kinds;
+  }
+  static double labelSize(double size) { return size / 60; }
+  static double legendRow(double size) { return size / 30; }
+  double legendHeight(double size) const {
+    return legendRow(size) * (static_cast<double>(kindsShown().size()) + 0.5);
+  }
+
+  // What the legend's rows take across, at about 0.6 of the font size a character.
+  double legendWidth(double size) const {
+    const double row = legendRow(size);
+    double widest = 0;
+    for (MarkKind kind : kindsShown())
+      widest = std::max(widest, (std::strlen(kMarkStyles[kind].legend) + 12) * 0.6 * row * 0.6);
+    return row * 3 + widest;
+  }
+
+  std::string outline(const MarkStyle& style, double x, double y, double w, double h,
+                      double strokeWidth) const {
+    std::string dash;
+    if (*style.dashes) {
+      // The dash pattern in units of the stroke width, so that it reads at any scale.
+      double a = 0, b = 0;
+      std::sscanf(style.dashes, "%lf %lf", &a, &b);
+      dash = "\" stroke-dasharray=\"" + number(a * strokeWidth) + " " + number(b * strokeWidth);
+    }
+    return "  <rect x=\"" + number(x) + "\" y=\"" + number(y) + "\" width=\"" + number(w) +
+           "\" height=\"" + number(h) + "\" stroke=\"" + style.stroke + dash + "\"/>\n";
+  }
+
+  std::string marksText(double size) const {
+    if (mMarks.empty()) return std::string();
+    const double pad = size / 200, strokeWidth = size / 400, font = labelSize(size);
+    std::string out = "<g fill=\"none\" stroke-width=\"" + number(strokeWidth) + "\">\n";
+    std::string labels;
+    for (const Mark& mark : mMarks) {
+      const MarkStyle& style = kMarkStyles[mark.kind];
+      const Box& b = mark.box;
+      out += outline(style, b.minX - pad, b.minY - pad, b.maxX - b.minX + 2 * pad,
+                     b.maxY - b.minY + 2 * pad, strokeWidth);
+      labels += "  <text x=\"" + number(b.minX - pad) + "\" y=\"" + number(b.minY - 2 * pad) +
+                "\" fill=\"" + style.stroke + "\">" + escapeXml(mark.label.c_str()) + "</text>\n";
+    }
+    out += "</g>\n<g font-size=\"" + number(font) + "\" font-family=\"sans-serif\">\n" +
+           labels + "</g>\n";
+    return out;
+  }
+
+  // Under the drawing, starting at (left, top): a sample outline and its meaning
+  // for each kind of mark shown.
+  std::string legendText(double left, double top, double size) const {
+    std::vector<MarkKind> kinds = kindsShown();
+    if (kinds.empty()) return std::string();
+    const double row = legendRow(size), strokeWidth = size / 400, font = row * 0.6;
+    std::string out = "<g fill=\"none\" font-size=\"" + number(font) +
+                      "\" font-family=\"sans-serif\" stroke-width=\"" + number(strokeWidth) +
+                      "\">\n";
+    double y = top + row * 0.5;
+    for (MarkKind kind : kinds) {
+      const MarkStyle& style = kMarkStyles[kind];
+      out += outline(style, left + row * 0.5, y, row * 1.5, row * 0.7, strokeWidth);
+      size_t shown = 0;
+      for (const Mark& mark : mMarks) shown += mark.kind == kind;
+      std::string text = std::string(style.legend) + " (" + std::to_string(shown) + " shown)";
+      out += "  <text x=\"" + number(left + row * 2.5) + "\" y=\"" + number(y + row * 0.6) +
+             "\" fill=\"#000000\">" + escapeXml(text.c_str()) + "</text>\n";
+      y += row;
+    }
+    out += "</g>\n";
+    return out;
+  }
+
   std::string mSolidEdges;
   std::string mElements;
-  bool mAny = false;
-  double mMinX = 0, mMaxX = 0, mMinY = 0, mMaxY = 0;
+  Box mExtent;
+  std::vector<Box> mOpenMarks;
+  std::vector<Mark> mMarks;
 };
 
 class TopView {
  public:
-  explicit TopView(Picture* picture) : mPicture(picture) {}
+  // before: the proxy entities of the drawing as it was read, so that what
+  // replaced them is marked; null: none is.
+  TopView(Picture* picture, const ProxyEntities* before) : mPicture(picture), mBefore(before) {}
 
   void drawBlock(AcDbObjectId blockId, const AcGeMatrix3d& xform, int byBlockColor) {
     // A block is not entered inside itself, nor deeper than a sound drawing nests.
@@ -167,6 +308,22 @@ class TopView {
 
   void drawEntity(const AcDbEntity* entity, const AcGeMatrix3d& xform, int byBlockColor) {
     if (entity->visibility() != AcDb::kVisible) return;
+    const AcDbProxyEntity* proxy = AcDbProxyEntity::cast(entity);
+    const std::string* replaced = nullptr;
+    if (!proxy && mBefore && !entity->objectId().isNull()) {
+      auto found = mBefore->find(entity->objectId().handle().value());
+      if (found != mBefore->end()) replaced = &found->second;
+    }
+    if (!proxy && !replaced) return drawShape(entity, xform, byBlockColor);
+    mPicture->beginMark();
+    drawShape(entity, xform, byBlockColor);
+    if (proxy)
+      mPicture->endMark(kProxyMark, applicationLabel(proxy->applicationDescription()));
+    else
+      mPicture->endMark(kReplacedMark, *replaced);
+  }
+
+  void drawShape(const AcDbEntity* entity, const AcGeMatrix3d& xform, int byBlockColor) {
     int color = colorOf(entity, byBlockColor);
     std::string stroke = aciColorHex(color);
     if (drawCurve(entity, xform, stroke, kCurveLayer)) return;
@@ -285,24 +442,26 @@ class TopView {
   }
 
   Picture* mPicture;
+  const ProxyEntities* mBefore;
   std::unordered_set<const AcDbStub*> mEntered;
 };
 
 }  // namespace
 
-std::string svgText(AcDbDatabase* db) {
+std::string svgText(AcDbDatabase* db, const ProxyEntities* before) {
   hostacad::HostWork hostWork;
   Picture picture;
   AcDbObjectId space = hostacad::currentSpaceId(db);
   if (!space.isNull()) {
-    TopView view(&picture);
+    TopView view(&picture, before);
     view.drawBlock(space, AcGeMatrix3d::kIdentity, kDefaultColor);
   }
   return picture.text();
 }
 
-bool writeSvgFile(AcDbDatabase* db, const std::string& path, std::string* error) {
-  return replaceFile(path, svgText(db), "picture", error);
+bool writeSvgFile(AcDbDatabase* db, const std::string& path, const ProxyEntities* before,
+                  std::string* error) {
+  return replaceFile(path, svgText(db, before), "picture", error);
 }
 
 }  // namespace cadhost

@@ -2,16 +2,23 @@
 // axis, block references expanded (a block is not entered again inside itself),
 // lines, arcs, circles and text in their colours, y pointing up. The edges of
 // solids, bodies and regions are drawn wide, pale and grey under everything else,
-// so that the wires copied from them show on top.
+// so that the wires copied from them show on top. Proxy entities are outlined and
+// labelled with their application; given the proxy entities of the drawing as it
+// was read, what took their place (by handle) is outlined too. A legend under the
+// drawing explains the outlines, when there are any.
 #pragma once
 #include <string>
+
+#include "cadhost/proxy_marks.h"
 
 class AcDbDatabase;
 
 namespace cadhost {
 
-std::string svgText(AcDbDatabase* db);
+// before: the proxy entities as read; null marks only the proxies there are.
+std::string svgText(AcDbDatabase* db, const ProxyEntities* before = nullptr);
 // Written beside its place and renamed into it; false with a message.
-bool writeSvgFile(AcDbDatabase* db, const std::string& path, std::string* error);
+bool writeSvgFile(AcDbDatabase* db, const std::string& path, const ProxyEntities* before,
+                  std::string* error);
 
 }  // namespace cadhost

@@ -78,6 +78,15 @@ class CommandStack : public AcEdCommandStack {
 
   size_t count() const { return mByGlobal.size(); }
 
+  std::vector<std::string> names(bool globalOnly) const {
+    std::vector<std::string> out;
+    for (const auto& entry : mByGlobal) out.push_back(entry.second->globalName);
+    if (!globalOnly)
+      for (const auto& entry : mByLocal)
+        if (!mByGlobal.count(entry.first)) out.push_back(entry.second->localName);
+    return out;
+  }
+
   std::vector<hostacad::Command> removeIf(const std::function<bool(const hostacad::Command&)>& drop) {
     std::vector<hostacad::Command> removed;
     for (auto g = mGroups.begin(); g != mGroups.end();) {
@@ -162,5 +171,7 @@ std::vector<Command> removeCommandsIf(const std::function<bool(const Command&)>&
 }
 
 size_t commandCount() { return theStack().count(); }
+
+std::vector<std::string> commandNames(bool globalOnly) { return theStack().names(globalOnly); }
 
 }  // namespace hostacad

@@ -26,5 +26,8 @@ const Command* findCommand(const std::string& name, bool globalOnly);
 std::vector<Command> removeCommandsIf(const std::function<bool(const Command&)>& drop);
 // The number of commands registered (for tests).
 size_t commandCount();
+// The names that start a command, as registered, in no order: global names, and
+// local names too unless globalOnly.
+std::vector<std::string> commandNames(bool globalOnly);
 
 }  // namespace hostacad

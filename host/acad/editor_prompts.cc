@@ -52,7 +52,7 @@ int acedGetString(int cronly, const char* prompt, char* result) {
     if (blank != std::string::npos) answer.resize(blank);
   }
   if (answer.size() > kMaxAnswer) answer.resize(kMaxAnswer);
-  hostacad::echo(answer);
+  hostacad::echoAnswer(answer);
   copyAnswer(answer, result);
   return RTNORM;
 }
@@ -76,11 +76,11 @@ int acedGetKword(const char* prompt, char* result) {
   const bool noNull = (keywords.flags & 1) != 0;
   for (;;) {
     std::string answer;
-    if (!hostacad::readAnswer(prompt, &answer)) {
+    if (!hostacad::readAnswer(prompt, &answer, &keywords.words)) {
       result[0] = '\0';
       return RTCAN;
     }
-    hostacad::echo(answer);
+    hostacad::echoAnswer(answer);
     size_t first = answer.find_first_not_of(" \t");
     if (first == std::string::npos) {
       if (noNull) continue;

@@ -5,7 +5,9 @@
 #include "acad/name_key.h"
 #include "acad/script_input.h"
 #include "acad/selection.h"
+#include "acdb15/drawing_file.h"
 #include "acrx15/console.h"
+#include "acrx15/fault.h"
 #include "acrx15/strict.h"
 #include "dbapserv.h"
 
@@ -42,11 +44,28 @@ class InputScope {
   ScriptInput* mPrevious;
 };
 
+constexpr const char* kCommandPrompt = "\nCommand: ";
+
+const std::vector<std::string> kBuiltIns = {"LOAD", "UNLOAD", "PICKFIRST", "SAVE"};
+
 bool isBuiltIn(const std::string& key) {
-  return key == "LOAD" || key == "UNLOAD" || key == "PICKFIRST";
+  for (const std::string& name : kBuiltIns)
+    if (key == name) return true;
+  return false;
+}
+
+// The drawing as it would be saved, for telling whether it changed. Host work:
+// no fault fires.
+std::string drawingText(AcDbDatabase* db) {
+  hostfault::HoldOff holdOff;
+  std::string text, error;
+  if (!db || !hostdb::writeDrawingText(db, &text, &error)) return std::string();
+  return text;
 }
 
 }  // namespace
+
+const std::vector<std::string>& builtInCommandNames() { return kBuiltIns; }
 
 HostSession::HostSession() {
   if (!s_pServices) {
@@ -74,16 +93,27 @@ AcDbDatabase* HostSession::database() const { return s_pServices->workingDatabas
 
 void HostSession::runScript(ScriptInput& input) {
   std::string line;
-  while (input.next(&line)) runCommandLine(line, input);
+  Question question;
+  question.command = true;
+  // The screen shows the prompt while the user types; the transcript writes it
+  // with the line.
+  question.waitPrompt = kCommandPrompt;
+  while (input.next(&line, question)) runCommandLine(line, input);
 }
 
 void HostSession::runCommandLine(const std::string& line, ScriptInput& input) {
   InputScope inputScope(&input);
-  echo("\nCommand: " + line);
-  hostconsole::flush();  // the command line is on screen before the command runs
+  const bool typed = input.takeTypedEcho();
   std::string name, rest;
   splitFirstWord(line, &name, &rest);
-  if (name.empty()) return;
+  // "^C" cancels the Command prompt as it cancels any other.
+  const std::string shown = name == "^C" && rest.empty() ? "*Cancel*" : line;
+  if (typed)
+    hostconsole::writeTranscript(kCommandPrompt + shown);
+  else
+    echo(kCommandPrompt + shown);
+  hostconsole::flush();  // the command line is on screen before the command runs
+  if (name.empty() || shown != line) return;
   // A leading "_" asks for the global name only.
   bool globalOnly = name[0] == '_';
   std::string bare = globalOnly ? name.substr(1) : name;
@@ -116,6 +146,10 @@ void HostSession::runCommandLine(const std::string& line, ScriptInput& input) {
 
 void HostSession::runBuiltIn(const std::string& name, const std::string& argument) {
   std::string reason;
+  if (name == "SAVE") {
+    save(argument);
+    return;
+  }
   if (name == "PICKFIRST") {
     EntitySelection selection;
     if (!argument.empty() && database()) addSelectionLine(database(), argument, &selection);
@@ -133,6 +167,31 @@ void HostSession::runBuiltIn(const std::string& name, const std::string& argumen
   }
   if (!mModules.unload(argument, &reason))
     echo("\nCannot unload module \"" + argument + "\": " + reason + ".");
+}
+
+void HostSession::save(const std::string& argument) {
+  const std::string& file = argument.empty() ? mSaveFile : argument;
+  if (file.empty()) {
+    echo("\nSAVE needs a file name: no --save file was given.");
+    return;
+  }
+  std::string error;
+  if (!database() || !hostdb::writeDrawingFile(database(), file, &error)) {
+    echo("\nCannot save the drawing: " + (database() ? error : std::string("no drawing")) + ".");
+    mSaveFailed = true;
+    return;
+  }
+  echo("\nSaved " + file + ".");
+  if (mTrackingChanges) mSavedText = drawingText(database());
+}
+
+void HostSession::trackChanges() {
+  mTrackingChanges = true;
+  mSavedText = drawingText(database());
+}
+
+bool HostSession::hasUnsavedChanges() const {
+  return mTrackingChanges && drawingText(database()) != mSavedText;
 }
 
 }  // namespace hostacad

@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "acad/module_loader.h"
 
@@ -28,6 +29,15 @@ class HostSession {
 
   ModuleLoader& modules() { return mModules; }
 
+  // The file that SAVE without a name writes (cadhost's --save); empty: none.
+  void setSaveFile(const std::string& path) { mSaveFile = path; }
+  // True when a SAVE failed in this session.
+  bool saveFailed() const { return mSaveFailed; }
+  // From now on, tells whether the drawing has changes that no SAVE wrote: takes
+  // the drawing as it stands as saved.
+  void trackChanges();
+  bool hasUnsavedChanges() const;
+
   // Runs every command of the script, each line a command followed by the answers
   // to its prompts, until the script ends.
   void runScript(ScriptInput& input);
@@ -36,9 +46,17 @@ class HostSession {
 
  private:
   void runBuiltIn(const std::string& name, const std::string& argument);
+  void save(const std::string& argument);
 
   std::unique_ptr<AcDbHostApplicationServices> mOwnServices;
   ModuleLoader mModules;
+  std::string mSaveFile;
+  bool mSaveFailed = false;
+  bool mTrackingChanges = false;
+  std::string mSavedText;
 };
+
+// The commands that the session runs itself: LOAD, UNLOAD, PICKFIRST and SAVE.
+const std::vector<std::string>& builtInCommandNames();
 
 }  // namespace hostacad

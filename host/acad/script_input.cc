@@ -17,21 +17,31 @@ bool stripComment(const std::string& raw, std::string* text) {
   return text->find_first_not_of(" \t") != std::string::npos;
 }
 
+ScriptInput::ScriptInput() = default;
+
 ScriptInput::ScriptInput(std::istream& in) : mIn(&in) {}
 
 ScriptInput::ScriptInput(const std::string& text)
     : mOwned(new std::istringstream(text)), mIn(mOwned.get()) {}
 
-bool ScriptInput::next(std::string* line) {
+ScriptInput::~ScriptInput() = default;
+
+bool ScriptInput::readLine(std::string* raw, const Question&, bool) {
+  return mIn && std::getline(*mIn, *raw);
+}
+
+bool ScriptInput::next(std::string* line, const Question& question) {
   if (mHasPending) {
     mHasPending = false;
     *line = mPending;
     return true;
   }
   std::string raw;
-  while (std::getline(*mIn, raw)) {
+  bool again = false;
+  while (readLine(&raw, question, again)) {
     ++mLineNumber;
     if (stripComment(raw, line)) return true;
+    again = true;
   }
   return false;
 }

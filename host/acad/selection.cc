@@ -26,6 +26,8 @@ constexpr const char* kKind = "selection set";
 const hoststrict::KindDescription kSets(kKind, "acedSSFree");
 // The second word of a selection set's name, so that it is never an entity's.
 constexpr Adesk::Int32 kSetMark = 0x53534554;
+// What a selection line takes besides handles, offered for completion.
+const std::vector<std::string> kSelectionKeywords = {"ALL"};
 
 struct SelectionSet {
   Adesk::Int32 number = 0;
@@ -184,8 +186,9 @@ int acedSSGet(const char* str, const void*, const void*, const struct resbuf*, a
   } else {
     for (;;) {
       std::string line;
-      if (!hostacad::readAnswer("\nSelect objects: ", &line)) return RTCAN;
-      hostacad::echo(line);
+      if (!hostacad::readAnswer("\nSelect objects: ", &line, &hostacad::kSelectionKeywords))
+        return RTCAN;
+      hostacad::echoAnswer(line);
       if (line.find_first_not_of(" \t") == std::string::npos) break;
       hostacad::addSelectionLine(db, line, &selection);
     }

@@ -1,5 +1,6 @@
 // The ordered command-line stream: buffered, written to standard output on
 // flush(), when the buffer grows large and at exit; or collected for unit tests.
+// At a terminal a display shows it too.
 #include "acrx15/console.h"
 
 #include <sys/stat.h>
@@ -19,6 +20,8 @@ struct Console {
   char last = '\0';
   uint64_t written = 0;       // bytes written to the stream so far
   uint64_t errorLineAt = ~0ull;  // written when the last error line began
+  Display* display = nullptr;
+  bool transcriptToStdout = true;
 };
 
 // Whether standard error and standard output are one file, pipe or terminal.
@@ -40,22 +43,39 @@ Console& console() {
   return *c;
 }
 
-}  // namespace
-
-void write(const char* text, size_t length) {
-  Console& c = console();
-  if (length == 0) return;
+void toTranscript(Console& c, const char* text, size_t length) {
   c.last = text[length - 1];
   c.written += length;
   if (c.sink) {
     c.sink->append(text, length);
     return;
   }
+  if (!c.transcriptToStdout) return;
   c.pending.append(text, length);
   if (c.pending.size() >= kFlushAt) flush();
 }
 
+}  // namespace
+
+void write(const char* text, size_t length) {
+  Console& c = console();
+  if (length == 0) return;
+  toTranscript(c, text, length);
+  if (c.display) c.display->show(text, length);
+}
+
 void write(const std::string& text) { write(text.data(), text.size()); }
+
+void writeTranscript(const std::string& text) {
+  if (!text.empty()) toTranscript(console(), text.data(), text.size());
+}
+
+void setDisplay(Display* display, bool transcriptToStdout) {
+  flush();
+  Console& c = console();
+  c.display = display;
+  c.transcriptToStdout = display ? transcriptToStdout : true;
+}
 
 void capture(std::string* sink) {
   flush();
@@ -80,6 +100,7 @@ void flush() {
     c.pending.clear();
   }
   std::fflush(stdout);
+  if (c.display) c.display->flush();
 }
 
 std::string formatv(const char* format, va_list args) {

@@ -6,8 +6,25 @@
 #include <string>
 
 namespace hostconsole {
+
+// A session at a terminal shows the stream on the screen as it goes. Stand-in only.
+class Display {
+ public:
+  virtual void show(const char* text, size_t length) = 0;
+  virtual void flush() = 0;
+
+ protected:
+  ~Display() = default;
+};
+
+// Written to the transcript and shown on the display.
 void write(const std::string& text);
 void write(const char* text, size_t length);
+// Written to the transcript only: what the user typed, which the screen shows already.
+void writeTranscript(const std::string& text);
+// Null: no display (the default). transcriptToStdout false: the display is standard
+// output itself, so the transcript is not written there a second time.
+void setDisplay(Display* display, bool transcriptToStdout);
 // Unit tests: collect the stream into *sink instead; null restores standard output.
 void capture(std::string* sink);
 void flush();

@@ -120,6 +120,37 @@ def load_json(path):
         return json.load(f, object_pairs_hook=no_duplicates)
 
 
+def drawing_schema():
+    """The drawing file's JSON Schema: in the source tree (docs/) or, installed,
+    beside this runner. None when there is none."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    for candidate in (os.path.join(here, "..", "..", "docs", "drawing.schema.json"),
+                      os.path.join(here, "drawing.schema.json")):
+        if os.path.exists(candidate):
+            return os.path.normpath(candidate)
+    return None
+
+
+def schema_errors(drawing):
+    """What makes a saved drawing invalid by the schema (at most a few lines); empty
+    when it is valid, or when there is no schema or no jsonschema to check with."""
+    schema_path = drawing_schema()
+    if not schema_path:
+        return []
+    try:
+        import jsonschema
+    except ImportError:
+        return []
+    with open(schema_path, encoding="utf-8") as f:
+        validator = jsonschema.Draft202012Validator(json.load(f))
+    try:
+        errors = list(validator.iter_errors(load_json(drawing)))
+    except ValueError as e:
+        return ["no JSON: %s" % e]
+    return ["%s: %s" % ("/".join(str(p) for p in e.absolute_path) or "(top)", e.message)
+            for e in errors[:5]]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--cadhost", required=True)
@@ -231,6 +262,11 @@ def run(case, cadhost, work, places, update):
     elif (expected_status == 3 or os.path.exists(path("expected.nosave"))) and \
             os.path.exists(saved):
         failures.append("a drawing was saved, but this run must save nothing\n")
+    if os.path.exists(saved):
+        invalid = schema_errors(saved)
+        if invalid:
+            failures.append("the saved drawing is not valid by %s:\n%s\n"
+                            % (drawing_schema(), "\n".join(invalid)))
     if os.path.exists(path("expected.svg")):
         if not os.path.exists(picture):
             failures.append("no picture was written, expected.svg wants one\n")

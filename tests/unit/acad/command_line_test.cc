@@ -24,6 +24,7 @@ TEST(CommandLine, TakesEveryOptionInBothForms) {
   EXPECT_EQ(o.drawing, "d.json");
   EXPECT_EQ(o.loads, (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(o.script, "s.txt");
+  EXPECT_TRUE(o.scriptGiven);
   EXPECT_EQ(o.save, "out.json");
   EXPECT_EQ(o.svg, "out.svg");
   ASSERT_EQ(o.sets.size(), 3u);
@@ -39,6 +40,7 @@ TEST(CommandLine, DefaultsToStandardInputAndANewDrawing) {
   std::string error;
   ASSERT_TRUE(parse({}, &o, &error));
   EXPECT_EQ(o.script, "-");
+  EXPECT_FALSE(o.scriptGiven);
   EXPECT_TRUE(o.drawing.empty());
   EXPECT_TRUE(o.save.empty());
 }

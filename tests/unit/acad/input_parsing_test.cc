@@ -46,6 +46,57 @@ TEST(ScriptInput, SkipsCommentLinesCountsLinesAndTakesPushedText) {
   EXPECT_FALSE(input.next(&line));
 }
 
+// An input of its own lines that records what each read was asked, as the
+// terminal's input is: a comment-only line is read again for the same question.
+class RecordingInput : public hostacad::ScriptInput {
+ public:
+  explicit RecordingInput(std::vector<std::string> lines) : mLines(std::move(lines)) {}
+  struct Read {
+    bool command;
+    bool again;
+    bool keywords;
+  };
+  std::vector<Read> reads;
+
+ protected:
+  bool readLine(std::string* raw, const hostacad::Question& question, bool again) override {
+    reads.push_back({question.command, again, question.keywords != nullptr});
+    if (mNext >= mLines.size()) return false;
+    *raw = mLines[mNext++];
+    return true;
+  }
+
+ private:
+  std::vector<std::string> mLines;
+  size_t mNext = 0;
+};
+
+TEST(ScriptInput, CommentOnlyLinesAreReadAgainForTheSameQuestionAndPushedTextIsNoRead) {
+  RecordingInput input({"; a note", "  ; another", "CMD", "answer"});
+  hostacad::Question command;
+  command.command = true;
+  std::string line;
+  ASSERT_TRUE(input.next(&line, command));
+  EXPECT_EQ(line, "CMD");
+  input.pushFront("rest");
+  const std::vector<std::string> keywords = {"Yes", "No"};
+  hostacad::Question prompt;
+  prompt.keywords = &keywords;
+  ASSERT_TRUE(input.next(&line, prompt));  // the pushed text: nothing is read
+  EXPECT_EQ(line, "rest");
+  ASSERT_TRUE(input.next(&line, prompt));
+  EXPECT_EQ(line, "answer");
+  EXPECT_FALSE(input.next(&line, command));
+  ASSERT_EQ(input.reads.size(), 5u);
+  EXPECT_TRUE(input.reads[0].command && !input.reads[0].again);
+  EXPECT_TRUE(input.reads[1].command && input.reads[1].again);
+  EXPECT_TRUE(input.reads[2].command && input.reads[2].again);
+  EXPECT_TRUE(!input.reads[3].command && !input.reads[3].again && input.reads[3].keywords);
+  EXPECT_TRUE(input.reads[4].command && !input.reads[4].again);
+  EXPECT_EQ(input.lineNumber(), 4);
+  EXPECT_FALSE(input.takeTypedEcho());  // a script types nothing on a screen
+}
+
 TEST(MatchKeyword, UniqueLeadingPartInAnyCase) {
   std::vector<std::string> words = hostacad::splitKeywords("  Assembly Assign   Select Exit ");
   ASSERT_EQ(words, (std::vector<std::string>{"Assembly", "Assign", "Select", "Exit"}));

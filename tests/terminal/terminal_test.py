@@ -1,0 +1,284 @@
+#!/usr/bin/env python3
+"""cadhost at a terminal: each session is typed through a pseudo-terminal, and
+what the screen shows and what the transcript holds are checked.
+
+A session's transcript (standard output sent to a file, the session shown on the
+terminal) must be the transcript of the same lines run as a script; with standard
+output on the terminal the screen shows that transcript once, typed text
+included, without repeating it.
+"""
+import argparse
+import io
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import pexpect
+
+OPTIONS = None
+# Seconds for one screen text to show; generous for the sanitizer build.
+TIMEOUT = float(os.environ.get("TERMINAL_TEST_TIMEOUT", "60"))
+
+CTRL_C = "\x03"
+CTRL_D = "\x04"
+CTRL_P = "\x10"  # the line before, from the history
+CTRL_U = "\x15"  # kill the line
+TAB = "\t"
+RET = "\r"
+
+
+def example(name):
+    return "@EXAMPLES@/" + name
+
+
+def expand(args):
+    folder = os.path.join(OPTIONS.source, "examples")
+    return [a.replace("@EXAMPLES@", folder) for a in args]
+
+
+CLEANER = ["--load", "proxsweep", "--drawing", example("proxsweep_demo.json")]
+
+# Each session: cadhost's arguments, the steps (screen text to wait for, then the
+# keys to type; None waits only), the script of the same entries, whether the
+# session leaves changes unsaved, and the files that its SAVE writes. The last
+# step's keys end the session.
+SESSIONS = [
+    ("text_and_keyword_prompts", ["--load", "tm_rules"], [
+        ("Command: ", "TMSTRING" + RET),
+        ("Word: ", "first second" + RET),
+        ("Line: ", "  with  blanks  ; a comment" + RET),
+        ("Command: ", "TMKWORD" + RET),
+        ("Choose [Assembly/Assign/Select/Exit]: ", "x" + RET),
+        ("Invalid option keyword.", None),
+        ("Choose [Assembly/Assign/Select/Exit]: ", "As" + TAB),   # Ass: two keywords agree
+        ("Ass", TAB),                                              # lists them
+        ("Assembly  Assign", "e" + TAB + RET),
+        ("Sure? [Yes/No]: ", RET),                                 # Return alone asks again
+        ("Sure? [Yes/No]: ", "n" + TAB + RET),
+        ("Command: ", CTRL_D),
+    ], "TMSTRING\nfirst second\n  with  blanks  ; a comment\nTMKWORD\nx\nAssembly\n\nNo\n", False, []),
+
+    ("command_names_complete", ["--load", "proxsweep", "--load", "tm_rules",
+                                "--drawing", example("proxsweep_demo.json")], [
+        ("Command: ", "cle" + TAB),          # CLEAN, CLEANNAME, CLEANPROXIES, ... agree on CLEAN
+        ("CLEAN", TAB),                      # lists them
+        ("CLEAN  CLEANNAME  CLEANPROXIES  CLEANPROXIESNAME", "N" + TAB + RET),
+        ("them all ) ", "FurniCAD" + RET),
+        ("Command: ", "_clean" + TAB),       # global names only
+        ("_CLEAN  _CLEANNAME", CTRL_U + "_cleanp" + TAB + RET),  # CLEANPROXIES is local: none
+        ("Command: ", "tmgl" + TAB + RET),   # global names complete without "_" too
+        ("Command: ", "pick" + TAB + " 2A" + RET),  # the built-ins
+        ("Command: ", CTRL_D),
+    ], "CLEANNAME\nFurniCAD\n_cleanp\nTMGLOBAL\nPICKFIRST 2A\n", True, []),
+
+    ("selection_keyword_and_history", ["--load", "tm_rules",
+                                       "--drawing", example("tracelift_demo.json")], [
+        ("Command: ", "TMSELECT" + RET),
+        ("Select objects: ", "al" + TAB + RET),
+        ("Select objects: ", RET),
+        ("Command: ", CTRL_P + CTRL_P + RET),  # two lines back: TMSELECT again
+        ("Select objects: ", CTRL_C),
+        ("Command: ", CTRL_D),
+    ], "TMSELECT\nALL\n\nTMSELECT\n^C\n", False, []),
+
+    ("cancel_and_end_of_input", ["--load", "tm_rules"], [
+        ("Command: ", "TMSTRING" + RET),
+        ("Word: ", "half typed" + CTRL_C),   # Ctrl-C cancels the prompt
+        ("Line: ", "x" + RET),
+        ("Command: ", "TMSTR" + CTRL_C),     # and the Command prompt
+        ("Command: ", "TMKWORD" + RET),
+        ("Choose [Assembly/Assign/Select/Exit]: ", CTRL_D),  # Ctrl-D cancels a prompt
+        ("Sure? [Yes/No]: ", CTRL_C),
+        ("Command: ", "; only a comment" + RET),             # no entry: asked again
+        ("Command: ", "UNKNOWNCMD" + RET),
+        ("Command: ", CTRL_D),
+    ], "TMSTRING\n^C\nx\n^C\nTMKWORD\n^C\n^C\n; only a comment\nUNKNOWNCMD\n", False, []),
+
+    ("save_to_a_file", CLEANER, [
+        ("Command: ", "CLEAN" + RET),
+        ("TOTAL", None),
+        ("Command: ", "SAVE cleaned.json" + RET),
+        ("Saved cleaned.json.", None),
+        ("Command: ", CTRL_D),
+    ], "CLEAN\nSAVE cleaned.json\n", False, ["cleaned.json"]),
+
+    ("changes_after_save", CLEANER, [
+        ("Command: ", "SAVE first.json" + RET),
+        ("Command: ", "CLEAN" + RET),
+        ("TOTAL", None),
+        ("Command: ", CTRL_D),
+    ], "SAVE first.json\nCLEAN\n", True, ["first.json"]),
+
+    ("save_without_a_file", CLEANER, [
+        ("Command: ", "CLEAN" + RET),
+        ("TOTAL", None),
+        ("Command: ", "SAVE" + RET),
+        ("SAVE needs a file name", None),
+        ("Command: ", CTRL_D),
+    ], "CLEAN\nSAVE\n", True, []),
+
+    ("save_option", CLEANER + ["--save", "end.json"], [
+        ("Command: ", "CLEAN" + RET),
+        ("TOTAL", None),
+        ("Command: ", "SAVE" + RET),         # to the --save file
+        ("Saved end.json.", None),
+        ("Command: ", CTRL_D),
+    ], "CLEAN\nSAVE\n", False, ["end.json"]),
+]
+
+
+UNSAVED = ("cadhost: the drawing has changes that are not saved "
+           "(no --save given; SAVE FILE saves them)\n")
+
+
+def sanitizer_env(env):
+    """Under LeakSanitizer, the names that libedit keeps are no leak of ours
+    (lsan.supp); its frames are found by the slow unwinder."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    env["LSAN_OPTIONS"] = (env.get("LSAN_OPTIONS", "") + ":suppressions=" +
+                           os.path.join(here, "lsan.supp") + ":print_suppressions=0").lstrip(":")
+    env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":fast_unwind_on_malloc=0").lstrip(":")
+    return env
+
+
+def spawn(args, cwd, stdout_file=None, stderr_file=None):
+    env = sanitizer_env(dict(os.environ, TERM="dumb", CADHOST_MODULE_PATH=OPTIONS.modules))
+    command = [OPTIONS.cadhost] + expand(args)
+    if stdout_file or stderr_file:
+        # Through a shell, so that standard output (and error) go to files while
+        # standard input stays the terminal.
+        redirect = ""
+        if stdout_file:
+            redirect += ' >"$OUT"'
+            env["OUT"] = stdout_file
+        if stderr_file:
+            redirect += ' 2>"$ERR"'
+            env["ERR"] = stderr_file
+        return pexpect.spawn("/bin/sh", ["-c", 'exec "$@"' + redirect, "sh"] + command,
+                             cwd=cwd, env=env, encoding="utf-8", timeout=TIMEOUT)
+    return pexpect.spawn(command[0], command[1:], cwd=cwd, env=env, encoding="utf-8",
+                         timeout=TIMEOUT)
+
+
+def type_session(child, steps):
+    """Types the steps; gives the exit status and everything the screen got."""
+    screen = io.StringIO()
+    child.logfile_read = screen
+    for wait, keys in steps:
+        child.expect_exact(wait)
+        if keys is not None:
+            child.send(keys)
+    child.expect(pexpect.EOF)
+    child.close()
+    return child.exitstatus, screen.getvalue()
+
+
+def run_script(args, script, cwd):
+    path = os.path.join(cwd, "session.scr")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(script)
+    env = dict(os.environ, CADHOST_MODULE_PATH=OPTIONS.modules)
+    done = subprocess.run([OPTIONS.cadhost] + expand(args) + ["--script", path], cwd=cwd, env=env,
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=TIMEOUT)
+    return done.stdout.decode(), done.stderr.decode(), done.returncode
+
+
+def screen_lines(text):
+    """The lines a terminal shows for text: carriage returns, backspaces and
+    erase-to-end-of-line applied to each line."""
+    lines = []
+    for raw in text.replace("\r\n", "\n").split("\n"):
+        cells, column, i = [], 0, 0
+        while i < len(raw):
+            if raw.startswith("\x1b[K", i):
+                del cells[column:]
+                i += 3
+                continue
+            c = raw[i]
+            i += 1
+            if c == "\r":
+                column = 0
+            elif c == "\b":
+                column = max(0, column - 1)
+            elif c >= " " or c == "\t":
+                if column < len(cells):
+                    cells[column] = c
+                else:
+                    cells.append(c)
+                column += 1
+        lines.append("".join(cells).rstrip())
+    return lines
+
+
+def read(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+class TerminalSessions(unittest.TestCase):
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix="cadhost_terminal_")
+
+    def test_transcript_is_the_scripts(self):
+        for name, args, steps, script, unsaved, saves in SESSIONS:
+            with self.subTest(session=name):
+                out = os.path.join(self.work, name + ".out")
+                err = os.path.join(self.work, name + ".err")
+                status, _ = type_session(spawn(args, self.work, out, err), steps)
+                saved = {f: read(os.path.join(self.work, f)) for f in saves}
+                expected_out, expected_err, expected_status = run_script(args, script, self.work)
+                for f in saves:
+                    self.assertEqual(saved[f], read(os.path.join(self.work, f)), f)
+                self.assertEqual(read(out), expected_out)
+                if unsaved:
+                    expected_err += UNSAVED
+                self.assertEqual(read(err), expected_err)
+                self.assertEqual(status, expected_status)
+
+    def test_screen_shows_the_transcript_once(self):
+        for name, args, steps, script, _, _ in SESSIONS:
+            with self.subTest(session=name):
+                err = os.path.join(self.work, name + ".err")
+                status, screen = type_session(spawn(args, self.work, stderr_file=err), steps)
+                expected_out, _, expected_status = run_script(args, script, self.work)
+                self.assertEqual(status, expected_status)
+                # One line of the screen for each line of the transcript, besides
+                # the lists that Tab showed (each under the line as it stood) and
+                # the Command prompt that Ctrl-D ended; a screen line shows the
+                # typed text whole, the transcript the answer as used (a leading
+                # part of it).
+                shown = screen_lines(screen)
+                lists = [wait for wait, _ in steps if "  " in wait]
+                for i in reversed(range(len(shown))):
+                    if shown[i] in lists:
+                        del shown[i - 1:i + 1]
+                # A comment-only line stays as typed, and the prompt asks again.
+                shown = [line for line in shown if not re.match(r"[^;]*: ;", line)]
+                last_prompt = max(i for i, line in enumerate(shown) if line.startswith("Command:"))
+                self.assertIn(shown[last_prompt], ("Command:", "Command: ^D"))
+                del shown[last_prompt]
+                expected = screen_lines(expected_out)
+                self.assertEqual(len(shown), len(expected), "\n".join(shown))
+                for screen_line, transcript_line in zip(shown, expected):
+                    self.assertTrue(screen_line.startswith(transcript_line),
+                                    "screen %r, transcript %r" % (screen_line, transcript_line))
+
+
+def main():
+    global OPTIONS
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--cadhost", required=True)
+    parser.add_argument("--modules", required=True, help="the test modules' folder")
+    parser.add_argument("--source", required=True, help="the source tree")
+    OPTIONS, rest = parser.parse_known_args()
+    OPTIONS.cadhost = os.path.abspath(OPTIONS.cadhost)
+    OPTIONS.modules = os.path.abspath(OPTIONS.modules)
+    OPTIONS.source = os.path.abspath(OPTIONS.source)
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
