@@ -6,11 +6,12 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "acad/host_session.h"
-#include "drawingfile/drawing_file.h"
 #include "acrx15/strict.h"
 #include "dbdatabase.h"
+#include "drawingfile/drawing_file.h"
 #include "fuzz/fuzz_check.h"
 
 using fuzzcheck::require;
@@ -19,7 +20,8 @@ namespace {
 
 // Checks that today's reader is known to fail, each with who fixes it. An entry is
 // removed when its fix lands; until then the check is not made.
-const char* const kKnownFailures[] = {
+const std::vector<std::string> kKnownFailures = {
+    "printable refusal",  // drawingfile: a raw DEL (0x7F) in a field name is echoed unescaped
 };
 
 // proxsweep loaded, so that "object" entries of its classes are built and filed by
@@ -36,8 +38,8 @@ struct Fixture {
 
 void check(const char* name, bool ok, const std::string& what) {
   if (ok) return;
-  for (const char* known : kKnownFailures)
-    if (std::string(known) == name) return;
+  for (const std::string& known : kKnownFailures)
+    if (known == name) return;
   fuzzcheck::fail(std::string(name) + ": " + what);
 }
 
@@ -49,7 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const std::string name = "fuzz.json";
   std::string error;
-  std::unique_ptr<AcDbDatabase> db(hostdb::readDrawingText(text, name, &error));
+  // Warnings (an unknown field) are lines of their own, as refusals are.
+  std::vector<std::string> warnings;
+  hostdb::ReadOptions options;
+  options.warn = [&warnings](const std::string& line) { warnings.push_back(line); };
+  std::unique_ptr<AcDbDatabase> db(hostdb::readDrawingText(text, name, options, &error));
+  for (const std::string& warning : warnings)
+    check("printable refusal", fuzzcheck::printableLine(warning) && warning.size() <= 1000,
+          "a warning that is not one short printable line: " + warning);
   require(hoststrict::violationCount() == 0, "reading the drawing broke a host rule");
   if (!db) {
     require(error.compare(0, name.size() + 2, name + ": ") == 0,
@@ -69,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check("utf-8 saved", fuzzcheck::validUtf8(first), "a saved drawing that is not UTF-8");
   db.reset();
 
-  db.reset(hostdb::readDrawingText(first, "saved.json", &error));
+  warnings.clear();
+  db.reset(hostdb::readDrawingText(first, "saved.json", options, &error));
   require(db != nullptr, "a saved drawing that does not read back: " + error + "\n" + first);
   std::string second;
   require(hostdb::writeDrawingText(db.get(), &second, &error),
