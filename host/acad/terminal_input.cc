@@ -120,6 +120,18 @@ void TerminalInput::flush() {
   std::fflush(mScreen);
 }
 
+bool TerminalInput::atLineStart() const {
+  return mFreshLine || (mLine.empty() && mLineWritten.empty());
+}
+
+void TerminalInput::breakLine() {
+  flush();
+  std::fputs("\n", mScreen);
+  std::fflush(mScreen);
+  mLineWritten.clear();
+  mFreshLine = true;
+}
+
 bool TerminalInput::readLine(std::string* raw, const Question& question, bool again) {
   mTyped = false;
   mQuestion = question;

@@ -36,6 +36,8 @@ class TerminalInput : public ScriptInput, private hostconsole::Display {
 
   void show(const char* text, size_t length) override;
   void flush() override;
+  bool atLineStart() const override;
+  void breakLine() override;
   // Tab: completes the word before the cursor; the line editor's key function.
   unsigned char completeWord();
   // After Ctrl-C or Ctrl-D at a prompt: the typed text goes from the screen.

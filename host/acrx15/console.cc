@@ -4,6 +4,7 @@
 #include "acrx15/console.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -87,6 +88,13 @@ char lastWritten() { return console().last; }
 void beginErrorLine() {
   Console& c = console();
   flush();
+  // At a terminal the screen knows where its cursor stands (a Return the user typed
+  // has ended the line that the transcript goes on).
+  if (c.display && !c.sink) {
+    if (!c.display->atLineStart() && isatty(2)) c.display->breakLine();
+    c.errorLineAt = c.written;
+    return;
+  }
   // A line already ended for an earlier error line needs no second break.
   bool midLine = c.last != '\0' && c.last != '\n' && c.written != c.errorLineAt;
   if (!c.sink && midLine && sameDestination()) std::fputc('\n', stderr);

@@ -12,6 +12,10 @@ class Display {
  public:
   virtual void show(const char* text, size_t length) = 0;
   virtual void flush() = 0;
+  // Whether the screen's cursor is at the start of a line, after a flush.
+  virtual bool atLineStart() const = 0;
+  // Ends the screen's line, so that a line on standard error starts on its own.
+  virtual void breakLine() = 0;
 
  protected:
   ~Display() = default;

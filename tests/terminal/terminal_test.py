@@ -267,6 +267,24 @@ class TerminalSessions(unittest.TestCase):
                                     "screen %r, transcript %r" % (screen_line, transcript_line))
 
 
+class ErrorLinesOnTheScreen(unittest.TestCase):
+    def test_a_violation_starts_its_own_line_without_a_blank_one(self):
+        # Standard error on the terminal too: the error line follows the line the
+        # user ended with Return, and the Command prompt follows it.
+        steps = [("Command: ", "TMLEAVEOPEN" + RET), ("Select objects: ", "ALL" + RET),
+                 ("Select objects: ", RET), ("Command: ", "TMSTRING" + RET),
+                 ("Word: ", "abc" + RET), ("Line: ", "x" + RET), ("Command: ", CTRL_D)]
+        work = tempfile.mkdtemp(prefix="cadhost_terminal_")
+        status, screen = type_session(
+            spawn(["--load", "tm_rules", "--drawing", example("tracelift_demo.json")], work),
+            steps)
+        self.assertEqual(status, 2)
+        shown = screen_lines(screen)
+        at = next(i for i, line in enumerate(shown) if line.startswith("contract violation"))
+        self.assertEqual(shown[at - 1], "Select objects:")
+        self.assertEqual(shown[at + 1], "Command: TMSTRING")
+
+
 def main():
     global OPTIONS
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])

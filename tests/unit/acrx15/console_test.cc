@@ -12,6 +12,8 @@ class RecordingDisplay : public hostconsole::Display {
  public:
   void show(const char* text, size_t length) override { shown.append(text, length); }
   void flush() override { ++flushes; }
+  bool atLineStart() const override { return true; }
+  void breakLine() override {}
   std::string shown;
   int flushes = 0;
 };
