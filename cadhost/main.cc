@@ -14,7 +14,7 @@
 #include "acad/script_input.h"
 #include "acad/terminal_input.h"
 #include "acdb15/database_exit.h"
-#include "acdb15/drawing_file.h"
+#include "drawingfile/drawing_file.h"
 #include "acrx15/console.h"
 #include "acrx15/fault.h"
 #include "acrx15/strict.h"
@@ -142,7 +142,10 @@ int main(int argc, char** argv) {
     if (options.drawing.empty()) {
       db.reset(new AcDbDatabase());
     } else {
-      db.reset(hostdb::readDrawingFile(options.drawing, &error));
+      hostdb::ReadOptions readOptions;
+      readOptions.strictFields = options.strictFile;
+      readOptions.warn = [](const std::string& line) { programError("warning: " + line); };
+      db.reset(hostdb::readDrawingFile(options.drawing, readOptions, &error));
       if (!db) {
         programError(error);
         opened = false;

@@ -4,7 +4,7 @@
 #include "assembly_node.h"
 #include "call_faults.h"
 #include "dbapserv.h"
-#include "acdb15/drawing_file.h"
+#include "drawingfile/drawing_file.h"
 
 AmiStatus amiGetMasterCompDef(AmiCompDefKey*& defKey, AcDbDatabase* db, const char* name) {
   using namespace mcadapi;

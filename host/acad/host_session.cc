@@ -5,7 +5,7 @@
 #include "acad/name_key.h"
 #include "acad/script_input.h"
 #include "acad/selection.h"
-#include "acdb15/drawing_file.h"
+#include "drawingfile/drawing_file.h"
 #include "acrx15/console.h"
 #include "acrx15/fault.h"
 #include "acrx15/strict.h"

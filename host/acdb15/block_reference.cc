@@ -151,6 +151,6 @@ Acad::ErrorStatus AcDbBlockReference::dwgInFields(AcDbDwgFiler* filer) {
   AcGePoint3d n(mNormal.x, mNormal.y, mNormal.z);
   hostdb::fileField(filer, "normal", hostdb::Field::kNonZeroVector);
   if ((es = filer->readPoint3d(&n)) != Acad::eOk) return es;
-  if (!n.asVector().isZeroLength()) mNormal = n.asVector().normal();
+  if (!n.asVector().isZeroLength()) mNormal = hostdb::normalAsRead(n.asVector());
   return Acad::eOk;
 }

@@ -35,7 +35,7 @@ Acad::ErrorStatus readNormal(AcDbDwgFiler* filer, AcGeVector3d* normal) {
   AcGePoint3d n(normal->x, normal->y, normal->z);
   fileField(filer, "normal", Field::kNonZeroVector);
   if ((es = filer->readPoint3d(&n)) != Acad::eOk) return es;
-  if (!n.asVector().isZeroLength()) *normal = n.asVector().normal();
+  if (!n.asVector().isZeroLength()) *normal = normalAsRead(n.asVector());
   return Acad::eOk;
 }
 

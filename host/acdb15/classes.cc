@@ -85,6 +85,14 @@ struct LoadRegistration {
 
 }  // namespace
 
+namespace hostdb {
+bool isHostClass(const AcRxClass* cls) {
+  for (int i = 0; i < kClassCount; ++i)
+    if (classOf(static_cast<ClassIndex>(i)) == cls) return true;
+  return false;
+}
+}  // namespace hostdb
+
 #define HOST_DB_CLASS(Type, index)                                                   \
   AcRxClass* Type::desc() { return classOf(index); }                                \
   AcRxClass* Type::isA() const { return classOf(index); }                           \

@@ -19,9 +19,11 @@ struct AcDbDatabaseData {
   hostdb::HandleIndex byHandle;
   uint64_t highestHandle = 0;
   // While a drawing is read, objects without a handle in the file wait here for
-  // one above the highest of the file, in the order they were made.
+  // one above the highest of the file: by the part of the file they belong to
+  // (loadPart, set by the reader), then in the order they were made.
   bool loading = false;
-  std::vector<AcDbStub*> pendingHandles;
+  int loadPart = 0;
+  std::vector<std::pair<int, AcDbStub*>> pendingHandles;
 
   AcDbObjectId blockTable, layerTable, linetypeTable, namedObjects;
   // Layer "0" and linetype "ByLayer" as last found (see defaultLayer).
@@ -41,8 +43,12 @@ namespace hostdb {
 // handle 0: the next handle (or, while loading, one given at the end). Null when
 // an object already holds the handle.
 AcDbStub* claimStub(AcDbDatabase* db, uint64_t handle);
-// Gives the waiting stubs their handles and ends the loading state.
-void finishLoading(AcDbDatabase* db);
+// Gives the waiting stubs their handles and ends the loading state; false when
+// no free handle is left for one of them.
+bool finishLoading(AcDbDatabase* db);
+// The next handle no stub holds: above the highest handed out, round past the
+// largest handle to the smallest free one. 0 when every handle is taken.
+uint64_t nextFreeHandle(AcDbDatabase* db);
 // Puts a new object into the database under a stub (see claimStub) with an owner.
 // An entity without layer or linetype gets "0" and "ByLayer".
 Acad::ErrorStatus enterDatabase(AcDbDatabase* db, AcDbObject* obj, AcDbObjectId owner,

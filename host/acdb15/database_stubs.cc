@@ -1,6 +1,9 @@
 // Stubs, handles and the entry of objects into a database.
 #include <strings.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "acdb15/database_data.h"
 #include "acdb15/object_tracking.h"
 #include "acdb15/symbol_tables.h"
@@ -19,27 +22,57 @@ AcDbStub* claimStub(AcDbDatabase* db, uint64_t handle) {
     if (handle > d->highestHandle) d->highestHandle = handle;
     return s;
   }
+  if (d->loading) {
+    d->stubs.emplace_back();
+    AcDbStub* s = &d->stubs.back();
+    s->database = db;
+    d->pendingHandles.emplace_back(d->loadPart, s);
+    return s;
+  }
+  uint64_t next = nextFreeHandle(db);
+  if (next == 0) return nullptr;
   d->stubs.emplace_back();
   AcDbStub* s = &d->stubs.back();
   s->database = db;
-  if (d->loading) {
-    d->pendingHandles.push_back(s);
-  } else {
-    s->handle = AcDbHandle(++d->highestHandle);
-    d->byHandle.insert(s->handle.value(), s);
-  }
+  s->handle = AcDbHandle(next);
+  d->byHandle.insert(next, s);
   return s;
 }
 
-void finishLoading(AcDbDatabase* db) {
+uint64_t nextFreeHandle(AcDbDatabase* db) {
   AcDbDatabaseData* d = db->data();
-  for (AcDbStub* s : d->pendingHandles) {
-    s->handle = AcDbHandle(++d->highestHandle);
-    d->byHandle.insert(s->handle.value(), s);
+  // A drawing that holds the largest handle goes on from the smallest free one,
+  // so that no handle is handed out twice.
+  if (d->byHandle.size() >= UINT64_MAX - 1) return 0;
+  for (uint64_t h = d->highestHandle + 1;; ++h) {
+    if (h == 0) continue;
+    if (!d->byHandle.find(h)) {
+      d->highestHandle = h;
+      return h;
+    }
+  }
+}
+
+bool finishLoading(AcDbDatabase* db) {
+  AcDbDatabaseData* d = db->data();
+  d->loading = false;
+  std::stable_sort(d->pendingHandles.begin(), d->pendingHandles.end(),
+                   [](const std::pair<int, AcDbStub*>& a, const std::pair<int, AcDbStub*>& b) {
+                     return a.first < b.first;
+                   });
+  bool ok = true;
+  for (const auto& pending : d->pendingHandles) {
+    uint64_t next = nextFreeHandle(db);
+    if (next == 0) {
+      ok = false;
+      break;
+    }
+    pending.second->handle = AcDbHandle(next);
+    d->byHandle.insert(next, pending.second);
   }
   d->pendingHandles.clear();
   d->pendingHandles.shrink_to_fit();
-  d->loading = false;
+  return ok;
 }
 
 namespace {

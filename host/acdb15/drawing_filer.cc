@@ -13,11 +13,60 @@
 
 namespace hostdb {
 
+namespace {
+thread_local FileReadHooks* tReadHooks = nullptr;
+}  // namespace
+
+FileReadScope::FileReadScope(FileReadHooks* hooks) : mPrevious(tReadHooks) { tReadHooks = hooks; }
+FileReadScope::~FileReadScope() { tReadHooks = mPrevious; }
+
+std::string placeText(const hjson::Value* v) {
+  if (!v || !v->hasPlace() || !tReadHooks) return "";
+  return tReadHooks->placeOf(v->place()) + ": ";
+}
+
 void fileField(AcDbDwgFiler* filer, const char* name, Field kind, int defaultValue) {
   if (DrawingFiler* f = drawingFiler(filer)) f->nameNext(name, kind, defaultValue);
 }
 
 DrawingFiler* drawingFiler(AcDbDwgFiler* filer) { return dynamic_cast<DrawingFiler*>(filer); }
+
+AcGeVector3d normalAsRead(const AcGeVector3d& v) {
+  // Normalising again a vector of unit length may change its last digit.
+  if (std::fabs(v.length() - 1.0) <= 1e-12) return v;
+  return v.normal();
+}
+
+std::string recordKindName(Field kind) {
+  return kind == Field::kLayer ? "layer" : kind == Field::kLinetype ? "linetype" : "block";
+}
+
+std::string quotedText(const std::string& text) {
+  static const char kHex[] = "0123456789abcdef";
+  // A long text is shown in part, cut where a character begins.
+  constexpr size_t kShown = 200;
+  size_t shown = text.size();
+  if (shown > kShown) {
+    shown = kShown;
+    while (shown > 0 && (static_cast<unsigned char>(text[shown]) & 0xC0) == 0x80) --shown;
+  }
+  std::string out = "\"";
+  for (unsigned char c : text.substr(0, shown)) {
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x20 || c == 0x7f) {
+      out += "\\u00";
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 15]);
+    } else {
+      out.push_back(static_cast<char>(c));  // the reader refuses text that is not UTF-8
+    }
+  }
+  out.push_back('"');
+  if (shown < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+  return out;
+}
 
 bool parseHandle(const std::string& text, unsigned long long* value) {
   if (text.empty() || text.size() > 16) return false;
@@ -56,9 +105,9 @@ DrawingFiler::Pending DrawingFiler::take() {
 bool DrawingFiler::fail(const hjson::Value* where, const std::string& what) {
   if (mStatus == Acad::eOk) mStatus = Acad::eFilerError;
   if (!mError.empty()) return false;
-  if (where && where->line() > 0) {
-    mError = "line " + std::to_string(where->line()) + ", column " +
-             std::to_string(where->column()) + ": " + what;
+  std::string place = placeText(where);
+  if (!place.empty()) {
+    mError = place + what;
   } else if (mSubject && stubOf(mSubject)) {
     mError = "handle " + handleText(mSubject) + ": " + what;
   } else {
@@ -192,10 +241,12 @@ Acad::ErrorStatus DrawingFiler::readId(AcDbObjectId* id) {
                                                       : d->blockTable;
     AcDbObjectId found = findRecord(table, v->asString().c_str(), true);
     if (found.isNull()) {
-      const char* what = p.kind == Field::kLayer      ? "layer"
-                         : p.kind == Field::kLinetype ? "linetype"
-                                                      : "block";
-      return fail(v, std::string(what) + " \"" + v->asString() + "\" does not exist"), mStatus;
+      // A record further on in the file: the reader puts it in at the end.
+      if (tReadHooks && v->hasPlace() &&
+          tReadHooks->deferName(mSubject, p.kind, v->asString(), v->place()))
+        return Acad::eOk;
+      return fail(v, recordKindName(p.kind) + " " + quotedText(v->asString()) + " does not exist"),
+             mStatus;
     }
     *id = found;
     return Acad::eOk;
@@ -260,9 +311,25 @@ Acad::ErrorStatus DrawingFiler::writePoint3d(const AcGePoint3d& value) {
 Acad::ErrorStatus DrawingFiler::writeId(const AcDbObjectId& id) {
   Pending p = take();
   if (p.kind == Field::kStructural) return mStatus;
+  if (!id.isNull() && id.database() != mDb) {
+    fail(nullptr, itemName(p) + " refers to an object of another drawing");
+    return mStatus;
+  }
   if (p.kind == Field::kLayer || p.kind == Field::kLinetype || p.kind == Field::kBlock) {
+    if (id.isNull()) return mStatus;  // read back as the default
+    // The file names the record; an id of anything but a record of the right
+    // table would be saved as another name or lost.
     const AcDbSymbolTableRecord* rec = AcDbSymbolTableRecord::cast(objectOf(id));
-    if (rec) put(p, hjson::Value::string(AcDbObjectState::name(rec)));
+    AcDbDatabaseData* d = mDb->data();
+    AcDbObjectId table = p.kind == Field::kLayer      ? d->layerTable
+                         : p.kind == Field::kLinetype ? d->linetypeTable
+                                                      : d->blockTable;
+    if (!rec || AcDbObjectState::owner(rec) != table) {
+      fail(nullptr, itemName(p) + " is handle " + handleText(id.handle()) + ", which is no " +
+                        recordKindName(p.kind));
+      return mStatus;
+    }
+    put(p, hjson::Value::string(AcDbObjectState::name(rec)));
     return mStatus;
   }
   if (id.isNull()) {

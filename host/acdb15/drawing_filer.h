@@ -4,9 +4,11 @@
 // named, go into the entry's "fields" list in order. Other filers ignore the
 // names. Stand-in only.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "dbfiler.h"
+#include "gevec3d.h"
 #include "json/json.h"
 
 class AcDbDatabase;
@@ -27,6 +29,31 @@ enum class Field {
   kNonZeroScale,    // scale factors
   kStructural,      // written by the file's own structure, not as a field
 };
+
+// What the file's reader lends the filers while it reads a drawing: the naming of
+// a value's place, and a note of the record names that entries use before the
+// record is read (the reader resolves them at the end of the file).
+class FileReadHooks {
+ public:
+  virtual ~FileReadHooks() = default;
+  virtual std::string placeOf(uint64_t offset) = 0;  // "line L, column C"
+  // False when names must be resolved at once (no file is being read).
+  virtual bool deferName(const AcDbObject* subject, Field kind, const std::string& name,
+                         uint64_t offset) = 0;
+};
+// The hooks of the read in progress on this thread, for its lifetime.
+class FileReadScope {
+ public:
+  explicit FileReadScope(FileReadHooks* hooks);
+  ~FileReadScope();
+  FileReadScope(const FileReadScope&) = delete;
+  FileReadScope& operator=(const FileReadScope&) = delete;
+
+ private:
+  FileReadHooks* mPrevious;
+};
+// "line L, column C: " for a value read from the file being read, else "".
+std::string placeText(const hjson::Value* v);
 
 // Names the next item filed (drawing-file filer only).
 void fileField(AcDbDwgFiler* filer, const char* name, Field kind = Field::kPlain,
@@ -109,6 +136,17 @@ class DrawingFiler : public AcDbDwgFiler {
 };
 
 DrawingFiler* drawingFiler(AcDbDwgFiler* filer);
+
+// A normal as read: kept as it is when it has unit length already, so that a
+// drawing saved and read again saves to the same text; made so otherwise. Not
+// zero (the reader refuses a zero normal).
+AcGeVector3d normalAsRead(const AcGeVector3d& v);
+
+// "layer", "linetype" or "block", for a message about a named record.
+std::string recordKindName(Field kind);
+// A text in a message: in double quotes, control characters escaped as JSON
+// escapes them, so that the message stays on one line.
+std::string quotedText(const std::string& text);
 
 // A handle in the file: hexadecimal, any case, not zero.
 bool parseHandle(const std::string& text, unsigned long long* value);

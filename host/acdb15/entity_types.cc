@@ -39,10 +39,7 @@ std::vector<EntityType>& types() {
   return *t;
 }
 
-std::string place(const hjson::Value& v) {
-  if (v.line() <= 0) return "";
-  return "line " + std::to_string(v.line()) + ", column " + std::to_string(v.column()) + ": ";
-}
+std::string place(const hjson::Value& v) { return placeText(&v); }
 
 }  // namespace
 
@@ -81,7 +78,7 @@ AcDbEntity* makeEntity(AcDbDatabase* db, const hjson::Value& entry, std::string*
   }
   EntityMaker make = entityMaker(type->asString());
   if (!make) {
-    *error = place(*type) + "unknown entity type \"" + type->asString() + "\"";
+    *error = place(*type) + "unknown entity type " + quotedText(type->asString());
     return nullptr;
   }
   AcDbEntity* e = make();

@@ -23,4 +23,7 @@ const char* entityTypeName(const AcDbEntity* e);
 // in db. Null with "line L, column C: ..." in *error.
 AcDbEntity* makeEntity(AcDbDatabase* db, const hjson::Value& entry, std::string* error);
 
+// Whether a class is one of the database's own, not a module's.
+bool isHostClass(const AcRxClass* cls);
+
 }  // namespace hostdb

@@ -29,6 +29,7 @@ bool readProxyData(DrawingFiler* filer, ProxyData* data, const char* const* know
   const hjson::Value* entry = filer->entry();
   if (!entry) return true;
   for (const auto& member : entry->members()) {
+    member.second.markUsed();  // the application's data, not an unknown field
     bool isKnown = false;
     for (const char* const* k = known; *k && !isKnown; ++k) isKnown = member.first == *k;
     if (!isKnown) data->kept.set(member.first, member.second);

@@ -1,6 +1,8 @@
-// A small JSON reader and writer for the drawing file: objects keep the order of
-// the text, a duplicate key is an error, and every value knows its line and column.
+// The values of one entry of the drawing file as the filer reads and writes them:
+// objects keep the order of the text, and every value read knows where it began
+// (a byte offset, turned into a line and column only for a message).
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -48,28 +50,35 @@ class Value {
   typedef std::vector<std::pair<std::string, Value>> Members;
   const Members& members() const;
   Members& members();
-  const Value* find(const std::string& key) const;  // null when absent
+  const Value* find(const std::string& key) const;  // null when absent; marks it used
   Value& set(std::string key, Value v);              // appends; the caller keeps keys unique
 
-  // Where the value began in the text (1-based); 0 for values made in code.
-  int line() const { return mLine; }
-  int column() const { return mColumn; }
-  void setPosition(int line, int column) { mLine = line; mColumn = column; }
+  // Where the scan of the value began in the text: its first byte is the first
+  // at or after this offset that is not a blank, ',' or ':'. hasPlace() is false
+  // for values made in code.
+  bool hasPlace() const { return mPlace != 0; }
+  uint64_t place() const { return mPlace - 1; }
+  void setPlace(uint64_t offset) { mPlace = offset + 1; }
+  // Whether a reader looked the value up by its key (unknown fields are those
+  // nobody asked for).
+  bool used() const { return mUsed; }
+  void markUsed() const { mUsed = true; }
 
  private:
   // Kept small: a drawing file holds millions of values, most of them numbers.
   // The text, items and members live apart and only when the value has them.
   Type mType = kNull;
   bool mBool = false;
-  int mLine = 0, mColumn = 0;
+  mutable bool mUsed = false;
+  uint64_t mPlace = 0;
   double mNumber = 0;
   std::unique_ptr<std::string> mString;
   std::unique_ptr<std::vector<Value>> mItems;
   std::unique_ptr<Members> mMembers;
 };
 
-// Parses a whole text. On failure: false and "line L, column C: what" in *error.
-// Numbers must be finite; a duplicate key in one object is an error.
+// Reads a whole small text (not a drawing file: that has its own reader). On
+// failure: false and "line L, column C: what" in *error.
 bool parse(const std::string& text, Value* out, std::string* error);
 // Writes a value as indented text; numbers in the shortest form that reads back
 // to the same double, integers without a fraction.

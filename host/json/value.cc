@@ -13,8 +13,8 @@ std::unique_ptr<T> copyOf(const std::unique_ptr<T>& p) {
 Value::Value(const Value& other)
     : mType(other.mType),
       mBool(other.mBool),
-      mLine(other.mLine),
-      mColumn(other.mColumn),
+      mUsed(other.mUsed),
+      mPlace(other.mPlace),
       mNumber(other.mNumber),
       mString(copyOf(other.mString)),
       mItems(copyOf(other.mItems)),
@@ -106,7 +106,10 @@ Value& Value::append(Value v) {
 const Value* Value::find(const std::string& key) const {
   if (!mMembers) return nullptr;
   for (const auto& member : *mMembers)
-    if (member.first == key) return &member.second;
+    if (member.first == key) {
+      member.second.markUsed();
+      return &member.second;
+    }
   return nullptr;
 }
 

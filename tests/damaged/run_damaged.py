@@ -20,17 +20,6 @@ import cases  # noqa: E402
 # Cases that today's host gets wrong, each with who fixes it: reported, not failed,
 # until the fix lands and the entry goes.
 KNOWN_FAILURES = {
-    "name_with_byte_ff": "drawingfile: invalid UTF-8 is read and written back raw",
-    "name_with_overlong_slash": "drawingfile: invalid UTF-8 is read and written back raw",
-    "name_with_truncated_sequence": "drawingfile: invalid UTF-8 is read and written back raw",
-    "name_with_encoded_surrogate": "drawingfile: invalid UTF-8 is read and written back raw",
-    "object_of_block_record_class": "drawingfile: an object entry builds a host class",
-    "object_of_layer_record_class": "drawingfile: an object entry builds a host class",
-    "object_of_dictionary_class": "drawingfile: an object entry builds a host class",
-    "object_of_proxy_class": "drawingfile: an object entry builds a host class",
-    "object_of_line_class": "drawingfile: an object entry builds a host class",
-    "handle_highest_and_low_handles_used": "drawingfile: the handle counter wraps and gives out a used handle",
-    "number_of_a_million_digits": "drawingfile: the refusal echoes the whole number",
 }
 
 REFUSAL = re.compile(r"^cadhost: (?P<file>[^\n]*?): (line \d+, column \d+|handle [0-9A-Fa-f]+): [^\n]+\n$")

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "acad/host_session.h"
-#include "acdb15/drawing_file.h"
+#include "drawingfile/drawing_file.h"
 #include "acrx15/strict.h"
 #include "dbdatabase.h"
 #include "fuzz/fuzz_check.h"
@@ -20,10 +20,6 @@ namespace {
 // Checks that today's reader is known to fail, each with who fixes it. An entry is
 // removed when its fix lands; until then the check is not made.
 const char* const kKnownFailures[] = {
-    "stable round trip",  // drawingfile: normals are normalised again at every read
-    "printable refusal",  // drawingfile: a refusal echoes raw bytes
-    "short refusal",      // drawingfile: a refusal echoes a whole long number or name
-    "utf-8 saved",        // drawingfile: invalid UTF-8 is read and written back raw
 };
 
 // proxsweep loaded, so that "object" entries of its classes are built and filed by

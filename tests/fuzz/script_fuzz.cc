@@ -12,7 +12,7 @@
 
 #include "acad/host_session.h"
 #include "acad/script_input.h"
-#include "acdb15/drawing_file.h"
+#include "drawingfile/drawing_file.h"
 #include "acrx15/console.h"
 #include "acrx15/strict.h"
 #include "dbdatabase.h"

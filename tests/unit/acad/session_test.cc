@@ -7,7 +7,7 @@
 #include "acad/host_session.h"
 #include "acad/script_input.h"
 #include "acad/selection.h"
-#include "acdb15/drawing_file.h"
+#include "drawingfile/drawing_file.h"
 #include "accmd.h"
 #include "acedads.h"
 #include "acrx15/console.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "acdb15/drawing_file.h"
+#include "drawingfile/drawing_file.h"
 #include "acrx15/fault.h"
 #include "acrx15/strict.h"
 #include "dbapserv.h"

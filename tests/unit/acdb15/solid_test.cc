@@ -14,7 +14,7 @@
 #include "dbsol3d.h"
 #include "dbsubeid.h"
 #include "dbsymtb.h"
-#include "json/json.h"
+#include "unit/json_text.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ const char* const kDrawing = R"({
 hjson::Value parsed(const std::string& text) {
   hjson::Value root;
   std::string error;
-  EXPECT_TRUE(hjson::parse(text, &root, &error)) << error;
+  EXPECT_TRUE(testjson::parse(text, &root, &error)) << error;
   return root;
 }
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "acdb15/drawing_file.h"
+#include "drawingfile/drawing_file.h"
 #include "dbapserv.h"
 #include "dbdatabase.h"
 #include "mcadapi.h"

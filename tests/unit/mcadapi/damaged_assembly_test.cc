@@ -6,7 +6,7 @@
 #include "acdb15/database_data.h"
 #include "assembly_fixture.h"
 #include "brentity.h"
-#include "json/json.h"
+#include "unit/json_text.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ using DamagedAssembly = AssemblyTest;
 void setAssembly(AcDbDatabase* db, const std::string& text) {
   hjson::Value value;
   std::string error;
-  ASSERT_TRUE(hjson::parse(text, &value, &error)) << error;
+  ASSERT_TRUE(testjson::parse(text, &value, &error)) << error;
   db->data()->hasAssembly = true;
   db->data()->assembly = std::move(value);
 }

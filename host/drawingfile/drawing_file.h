@@ -1,6 +1,7 @@
 // Reading and saving the drawing file. Every object is filed through its class's
 // dwgInFields and dwgOutFields. Stand-in only.
 #pragma once
+#include <functional>
 #include <string>
 
 class AcDbDatabase;
@@ -10,11 +11,23 @@ class Value;
 
 namespace hostdb {
 
+struct ReadOptions {
+  ReadOptions();  // warnings go to standard error
+  // A field that nothing reads is refused instead of warned about.
+  bool strictFields = false;
+  // Takes one line per warning ("FILE: line L, column C: unknown field \"F\"").
+  std::function<void(const std::string&)> warn;
+};
+
 // A new database read from the file; null with one line in *error that names the
 // file and the place ("FILE: line L, column C: ..." or "FILE: handle 2A: ...").
 AcDbDatabase* readDrawingFile(const std::string& path, std::string* error);
+AcDbDatabase* readDrawingFile(const std::string& path, const ReadOptions& options,
+                              std::string* error);
 AcDbDatabase* readDrawingText(const std::string& text, const std::string& name,
                               std::string* error);
+AcDbDatabase* readDrawingText(const std::string& text, const std::string& name,
+                              const ReadOptions& options, std::string* error);
 // Writes the drawing beside path and renames it into place; false with a message.
 bool writeDrawingFile(AcDbDatabase* db, const std::string& path, std::string* error);
 bool writeDrawingText(AcDbDatabase* db, std::string* text, std::string* error);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "db_test_support.h"
+#include "unit/acdb15/db_test_support.h"
 
 namespace {
 

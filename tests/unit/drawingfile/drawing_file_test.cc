@@ -7,11 +7,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "db_test_support.h"
+#include "unit/acdb15/db_test_support.h"
 #include "dbents.h"
 #include "dbproxy.h"
 #include "dbsymtb.h"
-#include "json/json.h"
+#include "unit/json_text.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST_F(DrawingFileTest, SavedDrawingReadsBackToTheSameText) {
   EXPECT_EQ(first, second);
   hjson::Value root;
   std::string error;
-  ASSERT_TRUE(hjson::parse(first, &root, &error)) << error;
+  ASSERT_TRUE(testjson::parse(first, &root, &error)) << error;
   EXPECT_EQ(root.find("tilemode")->asNumber(), 0);
   EXPECT_NE(first.find("\"USERS1\": \"hello\""), std::string::npos) << first;
   EXPECT_NE(first.find("\"components\""), std::string::npos);
@@ -74,11 +74,11 @@ TEST_F(DrawingFileTest, DamagedAssemblyIsKeptAsRead) {
   load(std::string("{ \"assembly\": ") + assembly + " }");
   hjson::Value expected;
   std::string error;
-  ASSERT_TRUE(hjson::parse(assembly, &expected, &error)) << error;
+  ASSERT_TRUE(testjson::parse(assembly, &expected, &error)) << error;
   ASSERT_NE(hostdb::drawingAssembly(db), nullptr);
   EXPECT_EQ(hjson::write(*hostdb::drawingAssembly(db)), hjson::write(expected));
   hjson::Value saved;
-  ASSERT_TRUE(hjson::parse(save(), &saved, &error)) << error;
+  ASSERT_TRUE(testjson::parse(save(), &saved, &error)) << error;
   EXPECT_EQ(hjson::write(*saved.find("assembly")), hjson::write(expected));
 }
 

@@ -1,7 +1,5 @@
 // Saving the drawing file in the form it is read: every object opened for read,
 // filed out through its class's dwgOutFields and closed, in the drawing's order.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -10,7 +8,7 @@
 
 #include "acdb15/database_data.h"
 #include "acdb15/dictionary_entries.h"
-#include "acdb15/drawing_file.h"
+#include "drawingfile/drawing_file.h"
 #include "acdb15/drawing_filer.h"
 #include "acdb15/entity_types.h"
 #include "acdb15/object_state.h"
@@ -19,6 +17,8 @@
 #include "acdb15/symbol_tables.h"
 #include "acdb15/xrecord.h"
 #include "acutads.h"
+#include "drawingfile/file_replacement.h"
+#include "drawingfile/text_sink.h"
 
 namespace hostdb {
 namespace {
@@ -71,11 +71,11 @@ bool ownedEntry(const AcDbObjectState::DictEntries::Entry& e, const AcDbDictiona
 }
 
 // Writes the text as hjson::write would write the whole tree, but builds the tree
-// of one entity or one named object at a time, so that a large drawing is saved
-// without a second copy of itself in memory.
+// of one entity or one named object at a time and hands the text on as it goes,
+// so that a large drawing is saved without a second copy of itself in memory.
 class Writer {
  public:
-  Writer(AcDbDatabase* db, std::string* out) : mDb(db), mOut(out) {}
+  Writer(AcDbDatabase* db, drawingfile::TextSink* out) : mDb(db), mOut(out) {}
   bool write();
   const std::string& error() const { return mError; }
 
@@ -105,7 +105,7 @@ class Writer {
   void closeStreamed(bool empty, const char* brackets, int level);
 
   AcDbDatabase* mDb;
-  std::string* mOut;
+  drawingfile::TextSink* mOut;
   std::string mError;
 };
 
@@ -121,10 +121,16 @@ void Writer::value(const hjson::Value& v, int level) {
 }
 
 void Writer::openEntry(const hjson::Value& entry, int level) {
-  size_t start = mOut->size();
-  value(entry, level);
-  size_t last = mOut->rfind('\n');
-  if (last != std::string::npos && last >= start) mOut->resize(last);
+  std::string text = hjson::write(entry);
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  size_t last = text.rfind('\n');
+  if (last != std::string::npos) text.resize(last);
+  size_t from = 0;
+  for (size_t nl; (nl = text.find('\n', from)) != std::string::npos; from = nl + 1) {
+    mOut->append(text, from, nl + 1 - from);
+    indent(level);
+  }
+  mOut->append(text, from, std::string::npos);
 }
 
 void Writer::key(const std::string& name, int level, bool first) {
@@ -161,6 +167,8 @@ bool Writer::entryOf(AcDbObject* o, const char* type, hjson::Value* out, bool ne
     HostReadOpen open(o);
     es = o->dwgOutFields(&filer);
   }
+  // A field the file cannot hold as it is (an id of the wrong kind) stops the save.
+  if (!filer.error().empty()) return fail(nullptr, filer.error());
   if (es != Acad::eOk)
     return fail(o, std::string(cls->name()) + " could not be saved: " + acadErrorStatusText(es));
   if (!filer.fields().items().empty()) out->set("fields", std::move(filer.fields()));
@@ -271,7 +279,6 @@ bool Writer::namedObjects(int level) {
 
 bool Writer::write() {
   AcDbDatabaseData* d = mDb->data();
-  mOut->clear();
   mOut->push_back('{');
   key("tilemode", 1, true);
   value(hjson::Value::number(d->tilemode ? 1 : 0), 1);
@@ -311,7 +318,8 @@ bool writeDrawingText(AcDbDatabase* db, std::string* text, std::string* error) {
     return false;
   }
   std::string out;
-  Writer writer(db, &out);
+  drawingfile::TextSink sink(&out);
+  Writer writer(db, &sink);
   if (!writer.write()) {
     if (error) *error = writer.error();
     return false;
@@ -325,31 +333,25 @@ const hjson::Value* drawingAssembly(const AcDbDatabase* db) {
 }
 
 bool writeDrawingFile(AcDbDatabase* db, const std::string& path, std::string* error) {
-  std::string text, why;
-  if (!writeDrawingText(db, &text, &why)) {
+  if (!db) {
+    if (error) *error = path + ": no drawing";
+    return false;
+  }
+  // Written into a temporary beside the file and renamed over it when whole.
+  drawingfile::FileReplacement file;
+  std::string why;
+  if (!file.begin(path, &why)) {
     if (error) *error = path + ": " + why;
     return false;
   }
-  // Written beside the target and renamed in, so that a failure leaves no half file.
-  std::string temp = path + ".tmp" + std::to_string(static_cast<long>(getpid()));
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      if (error) *error = path + ": cannot be written: " + std::strerror(errno);
-      return false;
-    }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      if (error) *error = path + ": cannot be written: " + std::strerror(errno);
-      out.close();
-      std::remove(temp.c_str());
-      return false;
-    }
+  drawingfile::TextSink sink(&file, &why);
+  Writer writer(db, &sink);
+  if (!writer.write()) {
+    if (error) *error = path + ": " + writer.error();
+    return false;
   }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    if (error) *error = path + ": cannot be written: " + std::strerror(errno);
-    std::remove(temp.c_str());
+  if (!sink.finish() || !file.commit(&why)) {
+    if (error) *error = path + ": " + why;
     return false;
   }
   return true;

@@ -1,0 +1,315 @@
+// The reader's side of the text: refusals of what is no JSON, or no text, named
+// by line and column; duplicate keys; nesting; what any order of keys means; and
+// fields that nothing reads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "unit/acdb15/db_test_support.h"
+#include "dbents.h"
+#include "dbsymtb.h"
+
+namespace {
+
+using ReaderSyntax = dbtest::StrictTest;
+
+std::string refusal(const std::string& text, const hostdb::ReadOptions& options = {}) {
+  std::string error;
+  AcDbDatabase* db = hostdb::readDrawingText(text, "bad.json", options, &error);
+  EXPECT_EQ(db, nullptr) << text;
+  delete db;
+  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  return error;
+}
+
+TEST_F(ReaderSyntax, TextThatIsNoJsonIsRefusedAtItsPlace) {
+  struct Row {
+    std::string text;
+    const char* error;
+  };
+  const Row rows[] = {
+      {"", "line 1, column 1: a value expected, found the end of the text"},
+      {"  \n", "line 2, column 1: a value expected, found the end of the text"},
+      {"{\"sysvars\": {\"A\": 1 \"B\": 2}}", "line 1, column 21: ',' or '}' expected, found '\"'"},
+      {"{\"layers\": [{\"name\": \"A\"} {}]}", "line 1, column 27: ',' or ']' expected, found '{'"},
+      {"{\"layers\": [{\"name\": \"A\"},]}", "line 1, column 27: a value expected, found ']'"},
+      {"{\"tilemode\" 1}", "line 1, column 13: ':' expected, found '1'"},
+      {"{tilemode: 1}", "line 1, column 2: a key in double quotes expected, found 't'"},
+      {"{\"tilemode\": 1} x", "line 1, column 17: unexpected text after the document"},
+      {std::string("{\"tilemode\": 1}\0{", 17),
+       "line 1, column 16: unexpected text after the document (byte 0x00)"},
+      {"{\"sysvars\": {\n\n   \"A\": 1e999}}", "line 3, column 9: a number out of range"},
+      {"{\"sysvars\": {\"A\": -1.8e308}}", "line 1, column 19: a number out of range"},
+      {"{\"tilemode\": 1.}", "line 1, column 16: a digit expected after the decimal point"},
+      {"{\"tilemode\": 1e+}", "line 1, column 17: a digit expected in the exponent"},
+      {"{\"tilemode\": NaN}", "line 1, column 14: a value expected, found 'N'"},
+      {"{\"tilemode\": tru}", "line 1, column 17: a value expected, found '}'"},
+      {"{\"sysvars\": {\"A\": \"a\tb\"}}", "line 1, column 21: control character byte 0x09 in a string"},
+      {"{\"sysvars\": {\"A\": \"\\x\"}}", "line 1, column 20: unknown escape after \\: 'x'"},
+      {"{\"sysvars\": {\"A\": \"\\u12G4\"}}",
+       "line 1, column 20: four hexadecimal digits expected after \\u"},
+      {"{\"sysvars\": {\"A\": \"abc", "line 1, column 23: string not closed"},
+      {"{\"a\":\n[1,\n{\"b\": }]}", "line 3, column 7: a value expected, found '}'"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(refusal(row.text), std::string("bad.json: ") + row.error) << row.text;
+}
+
+TEST_F(ReaderSyntax, TextThatIsNotUtf8IsRefusedAtItsPlace) {
+  struct Row {
+    const char* what;
+    std::string text;
+    const char* error;
+  };
+  const Row rows[] = {
+      {"a stray byte", "{\"layers\": [{\"name\": \"A\xff\"}]}",
+       "line 1, column 24: text that is not UTF-8 (byte 0xFF)"},
+      {"a cut sequence", "{\"layers\": [{\"name\": \"\xc3\"}]}",
+       "line 1, column 23: text that is not UTF-8 (byte 0xC3)"},
+      {"an overlong form", "{\"layers\": [{\"name\": \"\xc0\xaf\"}]}",
+       "line 1, column 23: text that is not UTF-8 (byte 0xC0)"},
+      {"a surrogate's bytes", "{\"layers\": [{\"name\": \"\xed\xa0\x80\"}]}",
+       "line 1, column 23: text that is not UTF-8 (byte 0xED)"},
+      {"in a key", "{\"sysvars\": {\"\xff\": 1}}", "line 1, column 15: text that is not UTF-8 (byte 0xFF)"},
+      {"a lone low surrogate", "{\"layers\": [{\"name\": \"\\uDC00\"}]}",
+       "line 1, column 22: a \\u escape of an unpaired surrogate"},
+      {"a lone high surrogate", "{\"layers\": [{\"name\": \"\\uD800x\"}]}",
+       "line 1, column 23: a \\u escape of an unpaired surrogate"},
+      {"a high surrogate before no low one", "{\"sysvars\": {\"\\uD800\\u0041\": 1}}",
+       "line 1, column 15: a \\u escape of an unpaired surrogate"},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(refusal(row.text), std::string("bad.json: ") + row.error) << row.what;
+  // Text that is UTF-8, written or escaped, is read and saved as it is.
+  AcDbDatabase* db = load("{\"layers\": [{\"name\": \"caf\xc3\xa9\"}, {\"name\": \"\\u20ac\\ud83d\\ude00\"}]}");
+  ASSERT_NE(db, nullptr);
+  std::string saved = save();
+  EXPECT_NE(saved.find("\"name\": \"caf\xc3\xa9\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\"name\": \"\xe2\x82\xac\xf0\x9f\x98\x80\""), std::string::npos) << saved;
+}
+
+TEST_F(ReaderSyntax, RefusedTextIsShownEscapedOnItsLine) {
+  EXPECT_EQ(refusal("{\"blocks\": [{\"name\": \"*Model_Space\", \"entities\": "
+                    "[{\"type\": \"li\\nne\\u0007\\\"\"}]}]}"),
+            "bad.json: line 1, column 60: unknown entity type \"li\\u000ane\\u0007\\\"\"");
+  EXPECT_EQ(refusal("{\"layers\": [{\"name\": \"a\\tb\"}, {\"name\": \"A\\tB\"}]}"),
+            "bad.json: line 1, column 40: layer \"A\\u0009B\" is defined twice");
+}
+
+TEST_F(ReaderSyntax, NumbersAreReadExactlyAndSavedInTheShortestForm) {
+  struct Row {
+    const char* text;
+    const char* saved;
+  };
+  const Row rows[] = {
+      {"0", "0"},
+      {"-0", "-0"},
+      {"-0.0", "-0"},
+      {"42", "42"},
+      {"-7.0", "-7"},
+      {"1e2", "100"},
+      {"2.5E-3", "0.0025"},
+      {"0.30000000000000004", "0.30000000000000004"},
+      {"3.141592653589793", "3.141592653589793"},
+      {"2.2250738585072011e-308", "2.225073858507201e-308"},
+      {"1.7976931348623157e308", "1.7976931348623157e+308"},
+      {"5e-324", "5e-324"},
+      {"1e-400", "0"},  // too small to tell from zero
+      {"-1e-400", "-0"},
+      {"0e308", "0"},
+      {"0.000e300", "0"},
+      {"0.0001e-320", "0"},
+      {"123456789012", "123456789012"},
+      {"18446744073709551616", "18446744073709551616"},
+      {"-9223372036854775809", "-9223372036854775808"},
+      {"0.1000000000000000055511151231257827021181583404541015625", "0.1"},
+  };
+  for (const Row& row : rows) {
+    std::string text = std::string("{\"blocks\": [{\"name\": \"*Model_Space\", \"entities\": [{\"type\": "
+                                   "\"line\", \"start\": [") + row.text + ", 0, 0]}]}]}";
+    ASSERT_NE(load(text), nullptr) << row.text;
+    std::string saved = save();
+    EXPECT_NE(saved.find(std::string("\"start\": [") + row.saved + ", 0, 0]"), std::string::npos)
+        << row.text << "\n" << saved;
+    ASSERT_NE(load(saved), nullptr);
+    EXPECT_EQ(save(), saved) << row.text;
+  }
+}
+
+TEST_F(ReaderSyntax, DuplicateKeysAreRefusedAtEveryLevel) {
+  std::string many = "{";
+  for (int i = 0; i < 200; ++i) many += "\"K" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+  struct Row {
+    const char* what;
+    std::string text;
+    const char* error;
+  };
+  const Row rows[] = {
+      {"the drawing", "{\"tilemode\": 1,\n \"tilemode\": 0}", "line 2, column 2: duplicate key \"tilemode\""},
+      {"an entry", "{\"layers\": [{\"name\": \"A\", \"name\": \"B\"}]}",
+       "line 1, column 27: duplicate key \"name\""},
+      {"a block", "{\"blocks\": [{\"name\": \"B\", \"entities\": [], \"entities\": []}]}",
+       "line 1, column 43: duplicate key \"entities\""},
+      {"a large object", "{\"sysvars\": " + many + "\"K17\": 0}}", "line 1, column 2394: duplicate key \"K17\""},
+      {"the named objects' entries",
+       "{\"namedObjects\": {\"entries\": {\"A\": {\"type\": \"xrecord\"}, \"A\": {\"type\": \"xrecord\"}}}}",
+       "line 1, column 57: duplicate key \"A\""},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(refusal(row.text), std::string("bad.json: ") + row.error) << row.what;
+  // A dictionary of many entries inside an entry: each key is checked once.
+  std::string large = "{\"namedObjects\": {\"entries\": {\"D\": {\"type\": \"dictionary\", \"entries\": {";
+  for (int i = 0; i < 20000; ++i) large += "\"E" + std::to_string(i) + "\": {\"type\": \"xrecord\"}, ";
+  EXPECT_EQ(refusal(large + "\"E19999\": {}}}}}}"),
+            "bad.json: line 1, column " + std::to_string(large.size() + 1) + ": duplicate key \"E19999\"");
+  ASSERT_NE(load(large + "\"F\": {\"type\": \"xrecord\"}}}}}}"), nullptr);
+  // The same key in different objects is no duplicate.
+  EXPECT_NE(load("{\"layers\": [{\"name\": \"A\"}, {\"name\": \"B\"}], \"sysvars\": " + many + "\"L\": 0}}"),
+            nullptr);
+}
+
+TEST_F(ReaderSyntax, DeepNestingIsRefusedWithoutRecursion) {
+  // Deep enough that a reader recursing once a level would overflow its stack.
+  for (const char* prefix : {"{\"assembly\": ", "{\"unknown\": ", "{\"sysvars\": {\"A\": "}) {
+    std::string deep = prefix + std::string(100000, '[');
+    std::string error = refusal(deep);
+    EXPECT_NE(error.find("nesting deeper than 1000 levels"), std::string::npos) << prefix << error;
+  }
+  std::string fine = "{\"assembly\": {\"name\": \"A\", \"x\": " + std::string(900, '[') +
+                     std::string(900, ']') + "}}";
+  ASSERT_NE(load(fine), nullptr);
+  std::string saved = save();
+  ASSERT_NE(load(saved), nullptr);
+  EXPECT_EQ(save(), saved);
+}
+
+TEST_F(ReaderSyntax, KeysInAnyOrderMeanTheSameDrawing) {
+  // Entities name a layer, a linetype and a block that the file defines after them.
+  const char* late = R"({
+  "blocks": [
+    { "entities": [
+        { "type": "blockReference", "block": "DOOR", "layer": "WALLS", "linetype": "DASHED" },
+        { "type": "line", "end": [1, 0, 0] } ],
+      "name": "*Model_Space", "origin": [0, 0, 0] },
+    { "name": "DOOR", "entities": [ { "type": "circle", "radius": 1 } ] }
+  ],
+  "namedObjects": { "entries": { "X": { "type": "xrecord" } } },
+  "linetypes": [ { "name": "DASHED" } ],
+  "layers": [ { "name": "WALLS" } ],
+  "sysvars": { "USERS1": "a" },
+  "tilemode": 0
+})";
+  const char* early = R"({
+  "tilemode": 0,
+  "sysvars": { "USERS1": "a" },
+  "layers": [ { "name": "WALLS" } ],
+  "linetypes": [ { "name": "DASHED" } ],
+  "blocks": [
+    { "name": "*Model_Space", "origin": [0, 0, 0], "entities": [
+        { "type": "blockReference", "block": "DOOR", "layer": "WALLS", "linetype": "DASHED" },
+        { "type": "line", "end": [1, 0, 0] } ] },
+    { "name": "DOOR", "entities": [ { "type": "circle", "radius": 1 } ] }
+  ],
+  "namedObjects": { "entries": { "X": { "type": "xrecord" } } }
+})";
+  ASSERT_NE(load(late), nullptr);
+  std::string fromLate = save();
+  ASSERT_NE(load(early), nullptr);
+  EXPECT_EQ(save(), fromLate);
+  EXPECT_NE(fromLate.find("\"block\": \"DOOR\""), std::string::npos) << fromLate;
+  EXPECT_NE(fromLate.find("\"layer\": \"WALLS\",\n          \"color\": 256,\n          "
+                          "\"linetype\": \"DASHED\",\n          \"block\": \"DOOR\""),
+            std::string::npos)
+      << fromLate;
+  // A name used early that the file never defines is refused where it was used.
+  EXPECT_EQ(refusal("{\"blocks\": [{\"name\": \"*Model_Space\", \"entities\": [\n"
+                    "  {\"type\": \"blockReference\", \"block\": \"NOPE\"}]}],\n \"layers\": []}"),
+            "bad.json: line 2, column 39: block \"NOPE\" does not exist");
+  // What identifies a block or the named objects must come before their lists.
+  EXPECT_EQ(refusal("{\"blocks\": [{\"name\": \"B\", \"entities\": [], \"handle\": \"2A\"}]}"),
+            "bad.json: line 1, column 53: \"handle\" must come before \"entities\"");
+  EXPECT_EQ(refusal("{\"namedObjects\": {\"entries\": {}, \"handle\": \"2A\"}}"),
+            "bad.json: line 1, column 44: \"handle\" must come before \"entries\"");
+}
+
+TEST_F(ReaderSyntax, AFieldNothingReadsIsAWarningOrWithStrictFieldsARefusal) {
+  const std::string text =
+      "{\"colour\": 1,\n"
+      " \"layers\": [{\"name\": \"A\", \"lockd\": true}],\n"
+      " \"blocks\": [{\"name\": \"*Model_Space\", \"entities\": [\n"
+      "   {\"type\": \"line\", \"width\": 2},\n"
+      "   {\"type\": \"proxyEntity\", \"appData\": [1], \"graphics\": [{\"type\": \"line\", \"wide\": 1}]}]}],\n"
+      " \"namedObjects\": {\"entries\": {\"P\": {\"type\": \"proxyObject\", \"mine\": {\"k\": 1}},\n"
+      "                                \"X\": {\"type\": \"xrecord\", \"extra\": null}}}}";
+  std::vector<std::string> warnings;
+  hostdb::ReadOptions options;
+  options.warn = [&](const std::string& line) { warnings.push_back(line); };
+  std::string error;
+  AcDbDatabase* db = hostdb::readDrawingText(text, "d.json", options, &error);
+  ASSERT_NE(db, nullptr) << error;
+  delete db;
+  // A proxy's own members are its application's data, not unknown fields.
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "d.json: line 1, column 12: unknown field \"colour\"",
+                          "d.json: line 2, column 36: unknown field \"lockd\"",
+                          "d.json: line 4, column 30: unknown field \"width\"",
+                          "d.json: line 5, column 82: unknown field \"wide\"",
+                          "d.json: line 7, column 67: unknown field \"extra\"",
+                      }));
+  options.strictFields = true;
+  EXPECT_EQ(refusal(text, options), "bad.json: line 1, column 12: unknown field \"colour\"");
+  EXPECT_EQ(refusal("{\"layers\": [{\"name\": \"A\", \"lockd\": true}]}", options),
+            "bad.json: line 1, column 36: unknown field \"lockd\"");
+}
+
+TEST_F(ReaderSyntax, AnObjectOfAHostClassIsRefused) {
+  for (const char* cls : {"AcDbBlockTableRecord", "AcDbLayerTableRecord", "AcDbDictionary"}) {
+    std::string text = std::string("{\"namedObjects\": {\"entries\": {\"K\": {\"type\": \"object\", \"class\": \"") +
+                       cls + "\"}}}}";
+    EXPECT_EQ(refusal(text), std::string("bad.json: line 1, column 64: class \"") + cls +
+                                 "\" is the host's own; an \"object\" is of a module's class");
+  }
+  // A class that no loaded module registers is kept as a proxy of it.
+  ASSERT_NE(load("{\"namedObjects\": {\"entries\": {\"K\": {\"type\": \"object\", \"class\": \"TzAbsent\", "
+                 "\"application\": \"APP\", \"fields\": [1]}}}}"),
+            nullptr);
+  EXPECT_NE(save().find("\"class\": \"TzAbsent\""), std::string::npos);
+}
+
+TEST_F(ReaderSyntax, TheLargestHandleIsNeverHandedOutTwice) {
+  AcDbDatabase* db = load(R"({"layers": [{"name": "A", "handle": "FFFFFFFFFFFFFFFF"}, {"name": "B", "handle": "1"}],
+    "blocks": [{"name": "*Model_Space", "entities": [{"type": "line", "handle": "3"}]}]})");
+  ASSERT_NE(db, nullptr);
+  std::string first = save();
+  AcDbDatabase* again = hostdb::readDrawingText(first, "again.json", nullptr);
+  ASSERT_NE(again, nullptr) << first;
+  // Every handle of the saved drawing is its own.
+  std::vector<std::string> handles;
+  for (size_t at = 0; (at = first.find("\"handle\": \"", at)) != std::string::npos; at += 11)
+    handles.push_back(first.substr(at + 11, first.find('"', at + 11) - at - 11));
+  std::vector<std::string> sorted = handles;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << first;
+  // And the drawing takes new objects after it.
+  AcDbBlockTable* table = nullptr;
+  ASSERT_EQ(again->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+  AcDbBlockTableRecord* model = nullptr;
+  ASSERT_EQ(table->getAt("*Model_Space", model, AcDb::kForWrite), Acad::eOk);
+  table->close();
+  AcDbObjectId id;
+  AcDbLine* line = new AcDbLine;
+  ASSERT_EQ(model->appendAcDbEntity(id, line), Acad::eOk);
+  line->close();
+  model->close();
+  std::string text, error;
+  ASSERT_TRUE(hostdb::writeDrawingText(again, &text, &error)) << error;
+  delete again;
+  AcDbDatabase* third = hostdb::readDrawingText(text, "third.json", &error);
+  EXPECT_NE(third, nullptr) << error;
+  delete third;
+}
+
+}  // namespace
