@@ -68,14 +68,14 @@ bool readEdgeEntry(DrawingFiler* df, const hjson::Value& entry, SolidEdge* edge)
     return df->fail(type ? type : &entry, "an edge needs a \"type\" string");
   SolidEdge::Kind kind;
   if (!kindNamed(type->asString(), &kind))
-    return df->fail(type, "an edge is a line, an arc or a circle, not \"" + type->asString() + "\"");
+    return df->fail(type, "an edge is a line, an arc or a circle, not " + quotedText(type->asString()));
   for (const auto& member : entry.members()) {
     if (member.first == "type") continue;
     bool known = false;
     for (const char* f : fieldsOf(kind)) known = known || member.first == f;
     if (!known)
-      return df->fail(&member.second, "an edge (" + type->asString() + ") has no field \"" +
-                                          member.first + "\"");
+      return df->fail(&member.second, "an edge (" + type->asString() + ") has no field " +
+                                          quotedText(member.first));
   }
   std::string error;
   AcDbEntity* curve;

@@ -97,6 +97,9 @@ TEST_F(ReaderSyntax, RefusedTextIsShownEscapedOnItsLine) {
             "bad.json: line 1, column 60: unknown entity type \"li\\u000ane\\u0007\\\"\"");
   EXPECT_EQ(refusal("{\"layers\": [{\"name\": \"a\\tb\"}, {\"name\": \"A\\tB\"}]}"),
             "bad.json: line 1, column 40: layer \"A\\u0009B\" is defined twice");
+  EXPECT_EQ(refusal("{\"blocks\": [{\"name\": \"*Model_Space\", \"entities\": [{\"type\": \"solid3d\", "
+                    "\"edges\": [{\"type\": \"line\", \"st\x7f\": 1}]}]}]}"),
+            "bad.json: line 1, column 105: an edge (line) has no field \"st\\u007f\"");
 }
 
 TEST_F(ReaderSyntax, NumbersAreReadExactlyAndSavedInTheShortestForm) {
