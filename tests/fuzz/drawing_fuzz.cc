@@ -20,9 +20,7 @@ namespace {
 
 // Checks that today's reader is known to fail, each with who fixes it. An entry is
 // removed when its fix lands; until then the check is not made.
-const std::vector<std::string> kKnownFailures = {
-    "printable refusal",  // drawingfile: a raw DEL (0x7F) in a field name is echoed unescaped
-};
+const std::vector<std::string> kKnownFailures = {};
 
 // proxsweep loaded, so that "object" entries of its classes are built and filed by
 // the module itself.
