@@ -91,8 +91,8 @@ class BatchRun {
  private:
   std::string logPath() const;
   std::string resultOf(const Drawing& drawing) const;
-  ProcessSpec mainRun(const Drawing& drawing) const;
-  ProcessSpec copyRun(const Drawing& drawing) const;
+  ChildRun mainRun(const Drawing& drawing) const;
+  ChildRun copyRun(const Drawing& drawing) const;
   bool start(size_t index, std::string* error);
   void ended(const Ended& e, Progress* progress);
   void finishRow(Task& task, Progress* progress);
@@ -120,34 +120,34 @@ std::string BatchRun::resultOf(const Drawing& drawing) const {
   return mOptions.inPlace ? drawing.input : drawing.result;
 }
 
-ProcessSpec BatchRun::mainRun(const Drawing& drawing) const {
-  ProcessSpec spec;
-  spec.argv = {mCadhost, "--drawing", drawing.input};
+ChildRun BatchRun::mainRun(const Drawing& drawing) const {
+  ChildRun run;
+  run.argv = {mCadhost, "--drawing", drawing.input};
   for (const std::string& module : mOptions.loads)
-    spec.argv.insert(spec.argv.end(), {"--load", module});
-  spec.argv.insert(spec.argv.end(), {"--script", mOptions.census ? "/dev/null" : mOptions.script});
-  for (const std::string& set : mOptions.sets) spec.argv.insert(spec.argv.end(), {"--set", set});
+    run.argv.insert(run.argv.end(), {"--load", module});
+  run.argv.insert(run.argv.end(), {"--script", mOptions.census ? "/dev/null" : mOptions.script});
+  for (const std::string& set : mOptions.sets) run.argv.insert(run.argv.end(), {"--set", set});
   for (const std::string& fault : mOptions.faults)
-    spec.argv.insert(spec.argv.end(), {"--fault", fault});
-  if (!mOptions.census) spec.argv.insert(spec.argv.end(), {"--save", drawing.result});
-  spec.argv.insert(spec.argv.end(), {"--proxy-census", drawing.result + kCensus});
-  spec.stdoutPath = drawing.result + kTranscript;
-  spec.stderrPath = drawing.result + kStderr;
-  spec.timeout = mOptions.timeout;
-  return spec;
+    run.argv.insert(run.argv.end(), {"--fault", fault});
+  if (!mOptions.census) run.argv.insert(run.argv.end(), {"--save", drawing.result});
+  run.argv.insert(run.argv.end(), {"--proxy-census", drawing.result + kCensus});
+  run.stdoutPath = drawing.result + kTranscript;
+  run.stderrPath = drawing.result + kStderr;
+  run.timeout = mOptions.timeout;
+  return run;
 }
 
 // The result read and saved again over the input by cadhost, whose save writes beside
 // the file and renames into place; no module, no script, no fault.
-ProcessSpec BatchRun::copyRun(const Drawing& drawing) const {
-  ProcessSpec spec;
-  spec.argv = {mCadhost,    "--drawing", drawing.result, "--script",
+ChildRun BatchRun::copyRun(const Drawing& drawing) const {
+  ChildRun run;
+  run.argv = {mCadhost,    "--drawing", drawing.result, "--script",
                "/dev/null", "--save",    drawing.input};
-  spec.stdoutPath = drawing.result + kTranscript;
-  spec.stderrPath = drawing.result + kStderr;
-  spec.append = true;
-  spec.timeout = mOptions.timeout;
-  return spec;
+  run.stdoutPath = drawing.result + kTranscript;
+  run.stderrPath = drawing.result + kStderr;
+  run.append = true;
+  run.timeout = mOptions.timeout;
+  return run;
 }
 
 bool BatchRun::start(size_t index, std::string* error) {

@@ -12,7 +12,7 @@ namespace cadbatch {
 namespace {
 
 // In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void execChild(const ProcessSpec& spec, char* const* argv, const sigset_t& mask,
+[[noreturn]] void execChild(const ChildRun& run, char* const* argv, const sigset_t& mask,
                             pid_t parent) {
   setpgid(0, 0);
   // A batch run that dies takes its cadhost processes with it.
@@ -25,10 +25,10 @@ namespace {
   signal(SIGINT, SIG_DFL);
   signal(SIGTERM, SIG_DFL);
   sigprocmask(SIG_SETMASK, &mask, nullptr);
-  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (spec.append ? O_APPEND : O_TRUNC);
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (run.append ? O_APPEND : O_TRUNC);
   int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  int out = open(spec.stdoutPath.c_str(), flags, 0666);
-  int err = open(spec.stderrPath.c_str(), flags, 0666);
+  int out = open(run.stdoutPath.c_str(), flags, 0666);
+  int err = open(run.stderrPath.c_str(), flags, 0666);
   if (in < 0 || out < 0 || err < 0) _exit(127);
   if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
   execv(argv[0], argv);
@@ -55,10 +55,10 @@ ProcessPool::~ProcessPool() {
   sigprocmask(SIG_SETMASK, &mPrevious, nullptr);
 }
 
-bool ProcessPool::start(size_t tag, const ProcessSpec& spec, std::string* error) {
+bool ProcessPool::start(size_t tag, const ChildRun& run, std::string* error) {
   // Everything the child needs is made before fork.
   std::vector<char*> argv;
-  for (const std::string& arg : spec.argv) argv.push_back(const_cast<char*>(arg.c_str()));
+  for (const std::string& arg : run.argv) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   pid_t parent = getpid();
   Clock::time_point now = Clock::now();
@@ -67,12 +67,12 @@ bool ProcessPool::start(size_t tag, const ProcessSpec& spec, std::string* error)
     *error = std::string("cannot start cadhost: ") + std::strerror(errno);
     return false;
   }
-  if (pid == 0) execChild(spec, argv.data(), mPrevious, parent);
+  if (pid == 0) execChild(run, argv.data(), mPrevious, parent);
   setpgid(pid, pid);  // also here, so that a signal sent at once finds the group
-  Running running{pid, tag, now, now, spec.timeout > 0, false, false};
+  Running running{pid, tag, now, now, run.timeout > 0, false, false};
   if (running.hasDeadline)
     running.deadline = now + std::chrono::duration_cast<Clock::duration>(
-                                 std::chrono::duration<double>(spec.timeout));
+                                 std::chrono::duration<double>(run.timeout));
   mRunning.push_back(running);
   return true;
 }

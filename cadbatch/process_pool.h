@@ -10,7 +10,7 @@
 
 namespace cadbatch {
 
-struct ProcessSpec {
+struct ChildRun {
   std::vector<std::string> argv;  // argv[0] is the program's path
   std::string stdoutPath, stderrPath;
   bool append = false;  // add to the two files instead of replacing them
@@ -36,7 +36,7 @@ class ProcessPool {
   ProcessPool(const ProcessPool&) = delete;
   ProcessPool& operator=(const ProcessPool&) = delete;
 
-  bool start(size_t tag, const ProcessSpec& spec, std::string* error);
+  bool start(size_t tag, const ChildRun& run, std::string* error);
   size_t running() const { return mRunning.size(); }
 
   // Waits at most maxSeconds for a process to end or a signal to come; the processes

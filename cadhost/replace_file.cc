@@ -1,25 +1,16 @@
 #include "cadhost/replace_file.h"
 
-#include <cstdio>
-#include <fstream>
+#include "drawingfile/file_replacement.h"
 
 namespace cadhost {
 
 bool replaceFile(const std::string& path, const std::string& text, const char* what,
                  std::string* error) {
-  std::string temporary = path + ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      std::remove(temporary.c_str());
-      *error = std::string("cannot write ") + what + " " + path;
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
+  // The same replacement as a drawing's save: synced, renamed in, never a part.
+  drawingfile::FileReplacement file;
+  std::string reason;
+  if (!file.begin(path, &reason) || !file.write(text.data(), text.size(), &reason) ||
+      !file.commit(&reason)) {
     *error = std::string("cannot write ") + what + " " + path;
     return false;
   }
