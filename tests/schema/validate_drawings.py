@@ -17,6 +17,10 @@ import tempfile
 
 import jsonschema
 
+# The transcript runner's reader of drawings: duplicate keys refused, as cadhost does.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "transcripts"))
+from run_case import load_json  # noqa: E402
+
 
 def space(*entities):
     return {"blocks": [{"name": "*Model_Space", "entities": list(entities)}]}
@@ -105,18 +109,6 @@ def accepted(cadhost, path):
     return done.returncode == 0 and not done.stderr
 
 
-def load(path):
-    def no_duplicates(pairs):
-        result = {}
-        for key, value in pairs:
-            if key in result:
-                raise ValueError("duplicate key %r" % key)
-            result[key] = value
-        return result
-    with open(path, encoding="utf-8") as f:
-        return json.load(f, object_pairs_hook=no_duplicates)
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--cadhost", required=True)
@@ -134,7 +126,7 @@ def main():
             continue
         checked += 1
         try:
-            errors = sorted(validator.iter_errors(load(path)), key=lambda e: list(e.path))
+            errors = sorted(validator.iter_errors(load_json(path)), key=lambda e: list(e.path))
         except ValueError as e:
             errors = [e]
         for error in errors[:3]:
