@@ -46,6 +46,7 @@ class FileReadScope {
  public:
   explicit FileReadScope(FileReadHooks* hooks);
   ~FileReadScope();
+  static FileReadHooks* current();  // null when no file is being read
   FileReadScope(const FileReadScope&) = delete;
   FileReadScope& operator=(const FileReadScope&) = delete;
 
