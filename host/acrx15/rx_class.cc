@@ -12,6 +12,9 @@ struct AcRxClass::Data {
   int proxyFlags = 0, dwgVersion = 0, maintenanceVersion = 0;
   AcRxPseudoConstructor constructor = nullptr;
   AcRxClass* parent = nullptr;
+  // Each text is registered as lent at its first handing out: the texts never
+  // change, so later calls cost nothing.
+  bool nameLent = false, appNameLent = false, dxfNameLent = false;
 };
 
 // The one place that may make descriptors.
@@ -28,9 +31,9 @@ class AcRxClassRegistry {
 
 AcRxClass::AcRxClass() : mData(new Data) {}
 AcRxClass::~AcRxClass() {
-  hoststrict::unlend(mData->name.c_str());
-  hoststrict::unlend(mData->appName.c_str());
-  hoststrict::unlend(mData->dxfName.c_str());
+  if (mData->nameLent) hoststrict::unlend(mData->name.c_str());
+  if (mData->appNameLent) hoststrict::unlend(mData->appName.c_str());
+  if (mData->dxfNameLent) hoststrict::unlend(mData->dxfName.c_str());
   delete mData;
 }
 
@@ -38,19 +41,26 @@ AcRxClass* AcRxClass::desc() { return hostrx::sysRegistry().classClass; }
 AcRxClass* AcRxClass::isA() const { return desc(); }
 
 // The texts are the descriptor's own: lent, never the caller's to free.
+namespace {
+const char* lent(const std::string& text, bool& isLent, const char* what) {
+  if (!isLent) {
+    hoststrict::lend(text.c_str(), what);
+    isLent = true;
+  }
+  return text.c_str();
+}
+}  // namespace
+
 const char* AcRxClass::name() const {
-  hoststrict::lend(mData->name.c_str(), "the name of a runtime class");
-  return mData->name.c_str();
+  return lent(mData->name, mData->nameLent, "the name of a runtime class");
 }
 const char* AcRxClass::appName() const {
   if (!mData->hasAppName) return nullptr;
-  hoststrict::lend(mData->appName.c_str(), "the application name of a runtime class");
-  return mData->appName.c_str();
+  return lent(mData->appName, mData->appNameLent, "the application name of a runtime class");
 }
 const char* AcRxClass::dxfName() const {
   if (!mData->hasDxfName) return nullptr;
-  hoststrict::lend(mData->dxfName.c_str(), "the DXF name of a runtime class");
-  return mData->dxfName.c_str();
+  return lent(mData->dxfName, mData->dxfNameLent, "the DXF name of a runtime class");
 }
 int AcRxClass::proxyFlags() const { return mData->proxyFlags; }
 int AcRxClass::dwgVersion() const { return mData->dwgVersion; }
