@@ -60,7 +60,7 @@ std::string placeText(const hjson::Value* v);
 void fileField(AcDbDwgFiler* filer, const char* name, Field kind = Field::kPlain,
                int defaultValue = 0);
 
-class DrawingFiler : public AcDbDwgFiler {
+class DrawingFiler final : public AcDbDwgFiler {
  public:
   // Writes into entry, an object value.
   DrawingFiler(AcDbDatabase* db, hjson::Value* entry, const AcDbObject* subject);
