@@ -18,6 +18,13 @@ inline char upperAscii(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// Two names equal ignoring case (ASCII).
+inline bool sameNameIgnoringCase(const char* a, const char* b) {
+  for (; *a && upperAscii(*a) == upperAscii(*b); ++a, ++b) {
+  }
+  return upperAscii(*a) == upperAscii(*b);
+}
+
 class NameIndex {
  public:
   // The id kept under name (any case), or the null id.

@@ -25,16 +25,6 @@ AcDbObjectState::TableRecords& AcDbObjectState::records(const AcDbSymbolTable* t
 
 namespace hostdb {
 
-namespace {
-
-bool sameName(const char* a, const char* b) {
-  for (; *a && upperAscii(*a) == upperAscii(*b); ++a, ++b) {
-  }
-  return upperAscii(*a) == upperAscii(*b);
-}
-
-}  // namespace
-
 std::string nameKey(const char* name) {
   std::string key = name ? name : "";
   for (char& c : key) c = upperAscii(c);
@@ -117,7 +107,7 @@ Acad::ErrorStatus renameRecord(AcDbSymbolTableRecord* record, const char* oldNam
   if (!table || !stubOf(record)) return Acad::eOk;
   AcDbObjectState::TableRecords& r = AcDbObjectState::records(table);
   if (!oldName) oldName = "";
-  if (sameName(oldName, newName)) return Acad::eOk;
+  if (sameNameIgnoringCase(oldName, newName)) return Acad::eOk;
   if (nameTaken(r, newName)) return Acad::eDuplicateKey;
   r.byName.erase(oldName, record->objectId());
   r.byName.put(newName, record->objectId());

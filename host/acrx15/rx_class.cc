@@ -1,6 +1,7 @@
 // Runtime class descriptors: registration by name, the parent links and deletion.
 #include <string>
 
+#include "acrx15/class_events.h"
 #include "acrx15/fault.h"
 #include "acrx15/strict.h"
 #include "acrx15/sys_registry.h"
@@ -17,10 +18,15 @@ struct AcRxClass::Data {
   bool nameLent = false, appNameLent = false, dxfNameLent = false;
 };
 
+namespace hostrx {
+uint64_t gClassTreeVersion = 0;
+}  // namespace hostrx
+
 // The one place that may make descriptors.
 class AcRxClassRegistry {
  public:
   static AcRxClass* make(const char* name, const char* parentName) {
+    ++hostrx::gClassTreeVersion;
     AcRxClass* cls = new AcRxClass;
     cls->mData->name = name;
     if (parentName) cls->mData->parentName = parentName;
@@ -85,6 +91,7 @@ namespace hostrx {
 AcRxClass* makeBuiltInClass(SysRegistry& reg, const char* name, AcRxClass* parent) {
   AcRxClass* cls = AcRxClassRegistry::make(name, parent ? parent->name() : nullptr);
   AcRxClassRegistry::data(cls).parent = parent;
+  ++gClassTreeVersion;
   reg.classes.atPut(name, cls);
   reg.live.insert(cls);
   return cls;
@@ -128,7 +135,10 @@ void acrxBuildClassHierarchy() {
     auto& d = AcRxClassRegistry::data(c);
     if (d.parent || d.parentName.empty()) continue;
     AcRxObject* parent = reg.classes.at(d.parentName.c_str());
-    if (parent && parent != c) d.parent = static_cast<AcRxClass*>(parent);
+    if (parent && parent != c) {
+      d.parent = static_cast<AcRxClass*>(parent);
+      ++hostrx::gClassTreeVersion;
+    }
   }
 }
 
@@ -143,6 +153,7 @@ void deleteAcRxClass(AcRxClass* pClassObj) {
   for (hostrx::ClassDeletedListener listener : reg.listeners) listener(pClassObj);
   if (reg.classes.at(pClassObj->name()) == pClassObj) reg.classes.remove(pClassObj->name());
   reg.live.erase(pClassObj);
+  ++hostrx::gClassTreeVersion;
   // Classes derived from it lose their parent until it is registered again.
   for (const AcRxClass* c : reg.live) {
     auto& d = AcRxClassRegistry::data(c);
