@@ -67,10 +67,14 @@ uint64_t nextFreeHandle(AcDbDatabase* db) {
 bool finishLoading(AcDbDatabase* db) {
   AcDbDatabaseData* d = db->data();
   d->loading = false;
-  std::stable_sort(d->pendingHandles.begin(), d->pendingHandles.end(),
-                   [](const std::pair<int, uint32_t>& a, const std::pair<int, uint32_t>& b) {
-                     return a.first < b.first;
-                   });
+  // By part, keeping the order of making within a part; a file read part after
+  // part is in that order already, and sorting it would only need a second list.
+  auto byPart = [](const std::pair<int, uint32_t>& a, const std::pair<int, uint32_t>& b) {
+    return a.first < b.first;
+  };
+  if (!std::is_sorted(d->pendingHandles.begin(), d->pendingHandles.end(), byPart))
+    std::stable_sort(d->pendingHandles.begin(), d->pendingHandles.end(), byPart);
+  d->byHandle.reserve(d->byHandle.size() + d->pendingHandles.size());
   bool ok = true;
   for (const auto& pending : d->pendingHandles) {
     uint64_t next = nextFreeHandle(db);

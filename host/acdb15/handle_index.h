@@ -31,6 +31,7 @@ class HandleIndex {
     mIndex.insert(hashOf((*mStubs)[position].handle.value()), position);
   }
   size_t size() const { return mIndex.size(); }
+  void reserve(size_t count) { mIndex.reserve(count); }
   // The largest number of stubs an index can name.
   static constexpr size_t kMaxStubs = PositionIndex::kNone - 1;
 

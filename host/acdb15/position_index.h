@@ -51,6 +51,13 @@ class PositionIndex {
     mSlots[i] = Slot();
     --mCount;
   }
+  // Makes room for count positions in all, so that adding up to them rehashes
+  // once at most, here.
+  void reserve(size_t count) {
+    size_t capacity = mCapacity == 0 ? 8 : mCapacity;
+    while (count * 4 > capacity * 3) capacity *= 2;
+    if (capacity != mCapacity) rehash(capacity);
+  }
   size_t size() const { return mCount; }
   // The bytes the slots take, for the memory figures.
   size_t bytes() const { return mCapacity * sizeof(Slot); }
@@ -66,10 +73,11 @@ class PositionIndex {
     mSlots[i].position = stored;
     mSlots[i].hash = hash;
   }
-  void grow() {
+  void grow() { rehash(mCapacity == 0 ? 8 : mCapacity * 2); }
+  void rehash(size_t capacity) {
     std::unique_ptr<Slot[]> old = std::move(mSlots);
     size_t oldCapacity = mCapacity;
-    mCapacity = oldCapacity == 0 ? 8 : oldCapacity * 2;
+    mCapacity = capacity;
     mMask = mCapacity - 1;
     mSlots.reset(new Slot[mCapacity]);
     for (size_t i = 0; i < oldCapacity; ++i)
