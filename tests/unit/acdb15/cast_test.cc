@@ -13,8 +13,10 @@
 
 namespace {
 
-// An object whose class is whatever descriptor the test gives it.
-class Probe : public AcDbObject {
+// Objects whose class is whatever descriptor the test gives them; of a C++ type
+// that every answer the test expects may rightly be cast to.
+template <class Base>
+class Probe : public Base {
  public:
   explicit Probe(AcRxClass* cls) : mClass(cls) {}
   AcRxClass* isA() const override { return mClass; }
@@ -43,54 +45,53 @@ void expectKinds(const AcRxObject* p, Kinds want, const char* what) {
 
 TEST(Cast, HostClassesAnswerByTheirPlaceInTheTree) {
   struct Row {
-    AcRxClass* cls;
+    AcRxObject* object;
     Kinds want;
   };
   const Row rows[] = {
-      {AcDbLine::desc(), {true, true, true, true, false}},
-      {AcDbArc::desc(), {true, true, false, true, false}},
-      {AcDbProxyEntity::desc(), {true, false, false, true, false}},
-      {AcDbBlockTableRecord::desc(), {false, false, false, true, true}},
-      {AcDbObject::desc(), {false, false, false, true, false}},
-      {AcRxObject::desc(), {false, false, false, false, false}},
+      {new AcDbLine, {true, true, true, true, false}},
+      {new AcDbArc, {true, true, false, true, false}},
+      {AcDbProxyEntity::desc()->create(), {true, false, false, true, false}},
+      {new AcDbBlockTableRecord, {false, false, false, true, true}},
+      {new Probe<AcDbObject>(AcDbObject::desc()), {false, false, false, true, false}},
+      {new Probe<AcDbObject>(AcRxObject::desc()), {false, false, false, false, false}},
+      {new Probe<AcDbObject>(nullptr), {false, false, false, false, false}},
   };
   for (int round = 0; round < 2; ++round)  // the second round answers from what was kept
     for (const Row& r : rows) {
-      Probe p(r.cls);
-      expectKinds(&p, r.want, r.cls->name());
-      EXPECT_TRUE(hostdb::isDrawingClass(r.cls) || r.cls == AcRxObject::desc());
+      AcRxClass* cls = r.object->isA();
+      expectKinds(r.object, r.want, cls ? cls->name() : "no class");
+      EXPECT_EQ(hostdb::isDrawingClass(cls), cls && cls != AcRxObject::desc());
     }
-  Probe none(nullptr);
-  expectKinds(&none, {false, false, false, false, false}, "no class");
+  for (const Row& r : rows) delete r.object;
   EXPECT_EQ(AcDbEntity::cast(nullptr), nullptr);
 }
 
 TEST(Cast, ModuleClassesFollowTheTreeAsItChanges) {
   // Named before its parent is registered: no kind of curve until the tree links it.
   AcRxClass* child = newAcRxClass("TestCastChild", "TestCastCurve");
-  Probe p(child);
-  expectKinds(&p, {false, false, false, false, false}, "parent not registered");
+  Probe<AcDbLine>* p = new Probe<AcDbLine>(child);
+  expectKinds(p, {false, false, false, false, false}, "parent not registered");
   EXPECT_FALSE(hostdb::isDrawingClass(child));
 
   AcRxClass* parent = newAcRxClass("TestCastCurve", "AcDbCurve");
-  expectKinds(&p, {false, false, false, false, false}, "parent registered, not linked yet");
+  expectKinds(p, {false, false, false, false, false}, "parent registered, not linked yet");
   acrxBuildClassHierarchy();
-  expectKinds(&p, {true, true, false, true, false}, "parent linked");
+  expectKinds(p, {true, true, false, true, false}, "parent linked");
 
   // The parent goes: the child no longer derives from the drawing's classes.
   deleteAcRxClass(parent);
-  expectKinds(&p, {false, false, false, false, false}, "parent deleted");
+  expectKinds(p, {false, false, false, false, false}, "parent deleted");
 
-  // Registered again under a block record parent (maybe where the old one was).
-  AcRxClass* again = newAcRxClass("TestCastCurve", "AcDbBlockTableRecord");
-  expectKinds(&p, {false, false, false, false, false}, "registered again, not linked yet");
+  // Registered again under another parent (maybe where the old one was).
+  AcRxClass* again = newAcRxClass("TestCastCurve", "AcDbEntity");
+  expectKinds(p, {false, false, false, false, false}, "registered again, not linked yet");
   acrxBuildClassHierarchy();
-  expectKinds(&p, {false, false, false, true, true}, "parent registered again elsewhere");
-  Probe q(again);
-  expectKinds(&q, {false, false, false, true, true}, "the new parent itself");
+  expectKinds(p, {true, false, false, true, false}, "parent registered again elsewhere");
   EXPECT_FALSE(hostdb::isDrawingClass(again));
   EXPECT_FALSE(hostdb::isHostClass(again));
 
+  delete p;
   deleteAcRxClass(child);
   deleteAcRxClass(again);
 }
