@@ -120,6 +120,13 @@ class DrawingFiler : public AcDbDwgFiler {
   void putValue(const std::string& name, const hjson::Value& value);
   // A list of group-coded values (extended data, an xrecord's data).
   void putXData(const char* name, const std::vector<XDataItem>& data);
+  // Writing text: a member that lists entries (edges, graphics), each filed
+  // through this filer between beginEntry and endEntry. False when writing a
+  // tree: the caller puts the list as a value.
+  bool beginEntries(const char* name, size_t size);
+  void beginEntry();
+  void endEntry();
+  void endEntries();
   // Writing a tree: the unnamed items, for the entry's "fields" list.
   hjson::Value& fields() { return mFields; }
 
@@ -139,6 +146,9 @@ class DrawingFiler : public AcDbDwgFiler {
   hjson::Value* mOut = nullptr;
   EntryText* mText = nullptr;
   hjson::Value mFields = hjson::Value::array();
+  std::string* mList = nullptr;  // the member beginEntries started
+  int mListLevel = 0;
+  bool mListEmpty = true;
 
   // ---- Reading and both ----
   Pending take();

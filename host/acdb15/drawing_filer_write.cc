@@ -191,4 +191,33 @@ void DrawingFiler::putXData(const char* name, const XData& data) {
   EntryText::closeLine(']', level, &out);
 }
 
+bool DrawingFiler::beginEntries(const char* name, size_t size) {
+  take();
+  if (!mText) return false;
+  mList = &mText->member(name, size);
+  mListLevel = mText->valueLevel();
+  mListEmpty = true;
+  return true;
+}
+
+void DrawingFiler::beginEntry() {
+  if (mListEmpty) mList->push_back('[');
+  EntryText::lineItem(mListEmpty, mListLevel + 1, mList);
+  mListEmpty = false;
+  mText->open(mListLevel + 1);
+}
+
+void DrawingFiler::endEntry() {
+  mText->putFields();
+  mText->writeHead(mList);
+  mText->writeTail(mList);
+  mText->close(mList);
+}
+
+void DrawingFiler::endEntries() {
+  if (mListEmpty) mList->append("[]", 2);
+  else EntryText::closeLine(']', mListLevel, mList);
+  mList = nullptr;
+}
+
 }  // namespace hostdb
