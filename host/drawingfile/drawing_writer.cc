@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 
 #include "acdb15/database_data.h"
 #include "acdb15/dictionary_entries.h"
@@ -109,7 +110,8 @@ bool Writer::entryOf(AcDbObject* o, const char* type, int level, bool withEntiti
       if (first) mOut->push_back('{');
       EntryText::lineItem(first, inner, mOut);
       first = false;
-      EntryText::quoted(e.name, mOut);
+      std::string_view name = e.name();
+      EntryText::quoted(name.data(), name.size(), mOut);
       literal(mOut, ": ");
       if (!objectEntry(e.id, inner)) return false;
       mSink->spill();
