@@ -10,6 +10,7 @@
 #include "dbfiler.h"
 #include "gevec3d.h"
 #include "json/json.h"
+#include "json/node.h"
 
 class AcDbDatabase;
 class AcDbObject;
@@ -54,7 +55,7 @@ class FileReadScope {
   FileReadHooks* mPrevious;
 };
 // "line L, column C: " for a value read from the file being read, else "".
-std::string placeText(const hjson::Value* v);
+std::string placeText(const hjson::Node* v);
 
 // Names the next item filed (drawing-file filer only).
 void fileField(AcDbDwgFiler* filer, const char* name, Field kind = Field::kPlain,
@@ -65,7 +66,7 @@ class DrawingFiler : public AcDbDwgFiler {
   // Writes into entry, an object value.
   DrawingFiler(AcDbDatabase* db, hjson::Value* entry, const AcDbObject* subject);
   // Reads from entry.
-  DrawingFiler(AcDbDatabase* db, const hjson::Value* entry, const AcDbObject* subject);
+  DrawingFiler(AcDbDatabase* db, const hjson::Node* entry, const AcDbObject* subject);
 
   Acad::ErrorStatus filerStatus() const override;
   AcDb::FilerType filerType() const override { return AcDb::kFileFiler; }
@@ -95,10 +96,8 @@ class DrawingFiler : public AcDbDwgFiler {
   AcDbDatabase* database() const { return mDb; }
   // Values that only this filer carries (extended data, graphics, kept data).
   void putValue(const char* name, hjson::Value value);
-  const hjson::Value* getValue(const char* name) const;  // null when absent
-  const hjson::Value* entry() const { return mIn; }       // reading: the whole entry
   // Records the first error, with the place of the value at fault; false.
-  bool fail(const hjson::Value* where, const std::string& what);
+  bool fail(const hjson::Node* where, const std::string& what);
   // Records an error that already says where it is.
   void failWith(const std::string& message);
   const std::string& error() const { return mError; }
@@ -112,12 +111,6 @@ class DrawingFiler : public AcDbDwgFiler {
     int defaultValue = 0;
   };
   Pending take();
-  // The value for the next read: null when a named field is absent (the item keeps
-  // its value; the status is eOk) or after an error (it is not); *pending says
-  // what was asked for.
-  const hjson::Value* nextIn(Pending* pending);
-  // Records that the value read for p is not what it must be; the status.
-  Acad::ErrorStatus refuse(const hjson::Value* v, const Pending& p, const char* what);
   void put(const Pending& p, hjson::Value v);
   std::string itemName(const Pending& p) const;
   Acad::ErrorStatus readId(AcDbObjectId* id);
@@ -126,14 +119,30 @@ class DrawingFiler : public AcDbDwgFiler {
 
   AcDbDatabase* mDb;
   hjson::Value* mOut = nullptr;
-  const hjson::Value* mIn = nullptr;
   const AcDbObject* mSubject;
   Pending mPending;
   hjson::Value mFields = hjson::Value::array();
-  const hjson::Value* mInFields = nullptr;
   size_t mFieldIndex = 0;
   Acad::ErrorStatus mStatus = Acad::eOk;
   std::string mError;
+
+  // Reading: the entry's values as nodes, each named item by a scan of the
+  // entry's members, the unnamed ones in turn from its "fields" list.
+ public:
+  const hjson::Node* getValue(const char* name) const;  // null when absent
+  const hjson::Node* entry() const { return mIn; }       // reading: the whole entry
+
+ private:
+  // The value for the next read: null when a named field is absent (the item keeps
+  // its value; the status is eOk) or after an error (it is not); *pending says
+  // what was asked for.
+  const hjson::Node* nextIn(Pending* pending);
+  // Records that the value read for p is not what it must be; the status.
+  Acad::ErrorStatus refuse(const hjson::Node* v, const Pending& p, const char* what);
+
+  const hjson::Node* mIn = nullptr;
+  const hjson::Node* mInFields = nullptr;
+  hjson::Node::Iterator mNextField{nullptr};
 };
 
 DrawingFiler* drawingFiler(AcDbDwgFiler* filer);
@@ -147,9 +156,9 @@ AcGeVector3d normalAsRead(const AcGeVector3d& v);
 std::string recordKindName(Field kind);
 // A text in a message: in double quotes, control characters escaped as JSON
 // escapes them, so that the message stays on one line.
-std::string quotedText(const std::string& text);
+std::string quotedText(std::string_view text);
 
 // A handle in the file: hexadecimal, any case, not zero.
-bool parseHandle(const std::string& text, unsigned long long* value);
+bool parseHandle(std::string_view text, unsigned long long* value);
 
 }  // namespace hostdb

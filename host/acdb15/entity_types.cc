@@ -39,7 +39,7 @@ std::vector<EntityType>& types() {
   return *t;
 }
 
-std::string place(const hjson::Value& v) { return placeText(&v); }
+std::string place(const hjson::Node& v) { return placeText(&v); }
 
 }  // namespace
 
@@ -53,7 +53,7 @@ void registerEntityType(const char* name, ClassAccessor cls, EntityMaker make) {
   types().push_back({name, cls, make});
 }
 
-EntityMaker entityMaker(const std::string& name) {
+EntityMaker entityMaker(std::string_view name) {
   for (const EntityType& t : types())
     if (t.name == name) return t.make;
   return nullptr;
@@ -66,12 +66,12 @@ const char* entityTypeName(const AcDbEntity* e) {
   return nullptr;
 }
 
-AcDbEntity* makeEntity(AcDbDatabase* db, const hjson::Value& entry, std::string* error) {
+AcDbEntity* makeEntity(AcDbDatabase* db, const hjson::Node& entry, std::string* error) {
   if (!entry.isObject()) {
     *error = place(entry) + "an entity must be an object";
     return nullptr;
   }
-  const hjson::Value* type = entry.find("type");
+  const hjson::Node* type = entry.find("type");
   if (!type || !type->isString()) {
     *error = place(type ? *type : entry) + "an entity needs a \"type\" string";
     return nullptr;

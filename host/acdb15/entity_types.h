@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dbmain.h"
-#include "json/json.h"
+#include "json/node.h"
 
 namespace hostdb {
 
@@ -15,13 +15,13 @@ typedef AcDbEntity* (*EntityMaker)();
 // Adds a type; libraries with more entity classes register theirs at load.
 void registerEntityType(const char* name, ClassAccessor cls, EntityMaker make);
 // The type's maker, or null for an unknown type.
-EntityMaker entityMaker(const std::string& name);
+EntityMaker entityMaker(std::string_view name);
 // The type of an entity's class, or null when the file has none for it.
 const char* entityTypeName(const AcDbEntity* e);
 
 // A new entity, not in a database, from an entry of the file, its names looked up
 // in db. Null with "line L, column C: ..." in *error.
-AcDbEntity* makeEntity(AcDbDatabase* db, const hjson::Value& entry, std::string* error);
+AcDbEntity* makeEntity(AcDbDatabase* db, const hjson::Node& entry, std::string* error);
 
 // Whether a class is one of the database's own, not a module's.
 bool isHostClass(const AcRxClass* cls);

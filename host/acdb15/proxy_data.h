@@ -1,5 +1,6 @@
 // What a proxy keeps of the object it stands for. Stand-in only.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "dbproxy.h"
@@ -16,8 +17,8 @@ struct ProxyData {
   std::string className;
   int proxyFlags = 0;
   // Every other field of the entry as read (the object's own "fields" among
-  // them), written back unchanged.
-  hjson::Value kept = hjson::Value::object();
+  // them), written back unchanged; null when there is none.
+  std::unique_ptr<hjson::Value> kept;
 };
 
 // "class", "application" and the kept fields of an entry. known lists the fields

@@ -50,7 +50,9 @@ Acad::ErrorStatus AcDbProxyEntity::explode(AcDbVoidPtrArray& entitySet) const {
   // hands out nothing rather than drop a part of the graphics.
   hostfault::HoldOff hostWork;
   AcDbVoidPtrArray made;
-  for (const hjson::Value& entry : mData->graphics.items()) {
+  hjson::NodeTree tree;
+  hjson::NodeTree::fromValue(mData->graphics, &tree);
+  for (const hjson::Node& entry : tree.root().items()) {
     std::string error;
     AcDbEntity* e = hostdb::makeEntity(db, entry, &error);
     if (!e) {
@@ -82,14 +84,14 @@ Acad::ErrorStatus AcDbProxyEntity::dwgInFields(AcDbDwgFiler* filer) {
       "type",  "handle", "erased",   "xdata",   "extensionDictionary", "class",
       "application", "layer",  "color", "linetype", "visible", "graphics", nullptr};
   if (!hostdb::readProxyData(df, mData, kKnown)) return Acad::eFilerError;
-  if (const hjson::Value* graphics = df->getValue("graphics")) {
+  if (const hjson::Node* graphics = df->getValue("graphics")) {
     if (!graphics->isArray()) {
       df->fail(graphics, "\"graphics\" must be a list of entities");
       return Acad::eFilerError;
     }
     // Each graphics entity is made once now, so that a damaged one is refused
     // with the file rather than lost at explode.
-    for (const hjson::Value& entry : graphics->items()) {
+    for (const hjson::Node& entry : graphics->items()) {
       std::string error;
       AcDbEntity* e = hostdb::makeEntity(df->database(), entry, &error);
       if (!e) {
@@ -98,7 +100,7 @@ Acad::ErrorStatus AcDbProxyEntity::dwgInFields(AcDbDwgFiler* filer) {
       }
       hostdb::destroyNow(e);
     }
-    mData->graphics = *graphics;
+    mData->graphics = graphics->toValue();
   }
   return es;
 }
