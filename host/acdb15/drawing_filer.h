@@ -41,6 +41,9 @@ class FileReadHooks {
   // False when names must be resolved at once (no file is being read).
   virtual bool deferName(const AcDbObject* subject, Field kind, const std::string& name,
                          uint64_t offset) = 0;
+  // A proxy whose graphics name records of deferred names: its names are looked
+  // up after those of the entries.
+  virtual void resolveGraphicsLater(const AcDbObject* proxy) {}
 };
 // The hooks of the read in progress on this thread, for its lifetime.
 class FileReadScope {

@@ -66,6 +66,31 @@ const char* entityTypeName(const AcDbEntity* e) {
   return nullptr;
 }
 
+int entityTypeIndex(const AcDbEntity* e) {
+  AcRxClass* cls = e->isA();
+  const std::vector<EntityType>& t = types();
+  for (size_t i = 0; i < t.size(); ++i)
+    if (t[i].cls() == cls) return static_cast<int>(i);
+  return -1;
+}
+
+const char* entityTypeNameAt(int index) { return types()[static_cast<size_t>(index)].name.c_str(); }
+
+EntityMaker entityMakerAt(int index) { return types()[static_cast<size_t>(index)].make; }
+
+void setNamedRecord(AcDbEntity* e, Field kind, AcDbObjectId found) {
+  if (kind == Field::kLayer) {
+    AcDbObjectState::layer(e) = found;
+  } else if (kind == Field::kLinetype) {
+    AcDbObjectState::linetype(e) = found;
+  } else if (AcDbBlockReference* ref = AcDbBlockReference::cast(e)) {
+    bool open = isWriteOpen(ref);
+    AcDbObjectState::set(ref, kOpenForWrite, true);
+    ref->setBlockTableRecord(found);
+    AcDbObjectState::set(ref, kOpenForWrite, open);
+  }
+}
+
 AcDbEntity* makeEntity(AcDbDatabase* db, const hjson::Node& entry, std::string* error) {
   if (!entry.isObject()) {
     *error = place(entry) + "an entity must be an object";

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "acdb15/proxy_graphics.h"
 #include "dbproxy.h"
 #include "json/json.h"
 
@@ -30,5 +31,5 @@ bool readProxyData(DrawingFiler* filer, ProxyData* data, const char* const* know
 
 struct AcDbProxyObject::Data : hostdb::ProxyData {};
 struct AcDbProxyEntity::Data : hostdb::ProxyData {
-  hjson::Value graphics = hjson::Value::array();  // entity entries, made afresh by explode
+  hostdb::ProxyGraphics graphics;  // the entities explode makes afresh
 };

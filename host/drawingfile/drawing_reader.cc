@@ -23,6 +23,7 @@
 #include "acdb15/entity_types.h"
 #include "acdb15/object_state.h"
 #include "acdb15/object_tracking.h"
+#include "acdb15/proxy_data.h"
 #include "acdb15/symbol_tables.h"
 #include "acdb15/xrecord.h"
 #include "acrx15/fault.h"
@@ -116,6 +117,9 @@ class Reader : public FileReadHooks {
     mDeferred.push_back({id, kind, name, offset});
     return true;
   }
+  void resolveGraphicsLater(const AcDbObject* proxy) override {
+    mLaterGraphics.push_back(proxy->objectId());
+  }
   TextPlaces& places() { return mPlaces; }
 
  private:
@@ -148,6 +152,7 @@ class Reader : public FileReadHooks {
   ReadOptions mOptions;
   std::string mError;
   std::vector<Deferred> mDeferred;
+  std::vector<AcDbObjectId> mLaterGraphics;  // proxies whose graphics name later records
   bool mLayersDone = false, mLinetypesDone = false, mBlocksDone = false;
 };
 
@@ -467,19 +472,17 @@ bool Reader::resolveDeferred() {
     }
     AcDbEntity* e = AcDbEntity::cast(objectOf(n.subject));
     if (!e) continue;
-    if (n.kind == Field::kLayer) {
-      // A default only where the file named none.
-      if (n.offset != 0 || AcDbObjectState::layer(e).isNull()) AcDbObjectState::layer(e) = found;
-    } else if (n.kind == Field::kLinetype) {
-      if (n.offset != 0 || AcDbObjectState::linetype(e).isNull())
-        AcDbObjectState::linetype(e) = found;
-    } else if (AcDbBlockReference* ref = AcDbBlockReference::cast(e)) {
-      AcDbObjectState::set(ref, kOpenForWrite, true);
-      ref->setBlockTableRecord(found);
-      AcDbObjectState::set(ref, kOpenForWrite, false);
-    }
+    // A default only where the file named none.
+    if (n.offset == 0 && n.kind == Field::kLayer && !AcDbObjectState::layer(e).isNull()) continue;
+    if (n.offset == 0 && n.kind == Field::kLinetype && !AcDbObjectState::linetype(e).isNull())
+      continue;
+    setNamedRecord(e, n.kind, found);
   }
   mDeferred.clear();
+  for (AcDbObjectId id : mLaterGraphics)
+    if (AcDbProxyEntity* p = AcDbProxyEntity::cast(objectOf(id)))
+      AcDbObjectState::proxyData(p).graphics.resolveNames(mDb);
+  mLaterGraphics.clear();
   return true;
 }
 
