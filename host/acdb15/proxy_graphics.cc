@@ -103,9 +103,16 @@ ProxyGraphics& ProxyGraphics::operator=(ProxyGraphics&&) noexcept = default;
 
 bool ProxyGraphics::read(DrawingFiler* df, const hjson::Node& list, const AcDbObject* owner) {
   *this = ProxyGraphics();
-  // Built in a buffer kept from proxy to proxy, then copied at its size.
-  static thread_local std::string tape;
+  // Built in a buffer kept from proxy to proxy, then copied at its size; taken
+  // for the time of the read, as a proxy among the graphics reads its own.
+  static thread_local std::string buffer;
+  std::string tape;
+  tape.swap(buffer);
   tape.clear();
+  struct GiveBack {
+    std::string& tape;
+    ~GiveBack() { buffer.swap(tape); }
+  } giveBack{tape};
   for (const hjson::Node& entry : list.items()) {
     std::string error;
     AcDbEntity* e;
