@@ -3,7 +3,6 @@
 // mcadapi. Stand-in only.
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,15 +14,15 @@
 #include "json/json.h"
 
 struct AcDbDatabaseData {
-  std::deque<AcDbStub> stubs;  // stable addresses; amortised growth
-  hostdb::HandleIndex byHandle;
+  hostdb::Stubs stubs;  // stable addresses; amortised growth
+  hostdb::HandleIndex byHandle{&stubs};
   uint64_t highestHandle = 0;
   // While a drawing is read, objects without a handle in the file wait here for
   // one above the highest of the file: by the part of the file they belong to
   // (loadPart, set by the reader), then in the order they were made.
   bool loading = false;
   int loadPart = 0;
-  std::vector<std::pair<int, AcDbStub*>> pendingHandles;
+  std::vector<std::pair<int, uint32_t>> pendingHandles;  // part, position in stubs
 
   AcDbObjectId blockTable, layerTable, linetypeTable, namedObjects;
   // Layer "0" and linetype "ByLayer" as last found (see defaultLayer).

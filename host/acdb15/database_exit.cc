@@ -1,6 +1,5 @@
 #include "acdb15/database_exit.h"
 
-#include <deque>
 
 #include "acdb15/database_data.h"
 #include "acdb15/object_state.h"
@@ -26,7 +25,7 @@ void closeDatabaseAtExit(AcDbDatabase* db) {
   // Each object is read once, in the order of the stubs: ask for the objects a few
   // stubs ahead, so that their memory comes in while this one is looked at.
   constexpr size_t kAhead = 8;
-  std::deque<AcDbStub>& stubs = db->data()->stubs;
+  Stubs& stubs = db->data()->stubs;
   auto ahead = stubs.begin();
   for (size_t i = 0; i < kAhead && ahead != stubs.end(); ++i) ++ahead;
   for (AcDbStub& s : stubs) {

@@ -10,32 +10,43 @@
 
 namespace hostdb {
 
+namespace {
+
+// A new stub at the end of the database's stubs, or null when the index can name
+// no more of them.
+AcDbStub* newStub(AcDbDatabaseData* d, AcDbDatabase* db) {
+  if (d->stubs.size() >= HandleIndex::kMaxStubs) return nullptr;
+  AcDbStub* s = &d->stubs.emplace_back();
+  s->database = db;
+  return s;
+}
+
+uint32_t lastPosition(const AcDbDatabaseData* d) { return static_cast<uint32_t>(d->stubs.size() - 1); }
+
+}  // namespace
+
 AcDbStub* claimStub(AcDbDatabase* db, uint64_t handle) {
   AcDbDatabaseData* d = db->data();
   if (handle != 0) {
     if (AcDbStub* known = d->byHandle.find(handle)) return known->object ? nullptr : known;
-    d->stubs.emplace_back();
-    AcDbStub* s = &d->stubs.back();
+    AcDbStub* s = newStub(d, db);
+    if (!s) return nullptr;
     s->handle = AcDbHandle(handle);
-    s->database = db;
-    d->byHandle.insert(handle, s);
+    d->byHandle.insert(lastPosition(d));
     if (handle > d->highestHandle) d->highestHandle = handle;
     return s;
   }
   if (d->loading) {
-    d->stubs.emplace_back();
-    AcDbStub* s = &d->stubs.back();
-    s->database = db;
-    d->pendingHandles.emplace_back(d->loadPart, s);
+    AcDbStub* s = newStub(d, db);
+    if (s) d->pendingHandles.emplace_back(d->loadPart, lastPosition(d));
     return s;
   }
   uint64_t next = nextFreeHandle(db);
   if (next == 0) return nullptr;
-  d->stubs.emplace_back();
-  AcDbStub* s = &d->stubs.back();
-  s->database = db;
+  AcDbStub* s = newStub(d, db);
+  if (!s) return nullptr;
   s->handle = AcDbHandle(next);
-  d->byHandle.insert(next, s);
+  d->byHandle.insert(lastPosition(d));
   return s;
 }
 
@@ -56,10 +67,14 @@ uint64_t nextFreeHandle(AcDbDatabase* db) {
 bool finishLoading(AcDbDatabase* db) {
   AcDbDatabaseData* d = db->data();
   d->loading = false;
-  std::stable_sort(d->pendingHandles.begin(), d->pendingHandles.end(),
-                   [](const std::pair<int, AcDbStub*>& a, const std::pair<int, AcDbStub*>& b) {
-                     return a.first < b.first;
-                   });
+  // By part, keeping the order of making within a part; a file read part after
+  // part is in that order already, and sorting it would only need a second list.
+  auto byPart = [](const std::pair<int, uint32_t>& a, const std::pair<int, uint32_t>& b) {
+    return a.first < b.first;
+  };
+  if (!std::is_sorted(d->pendingHandles.begin(), d->pendingHandles.end(), byPart))
+    std::stable_sort(d->pendingHandles.begin(), d->pendingHandles.end(), byPart);
+  d->byHandle.reserve(d->byHandle.size() + d->pendingHandles.size());
   bool ok = true;
   for (const auto& pending : d->pendingHandles) {
     uint64_t next = nextFreeHandle(db);
@@ -67,8 +82,8 @@ bool finishLoading(AcDbDatabase* db) {
       ok = false;
       break;
     }
-    pending.second->handle = AcDbHandle(next);
-    d->byHandle.insert(next, pending.second);
+    d->stubs[pending.second].handle = AcDbHandle(next);
+    d->byHandle.insert(pending.second);
   }
   d->pendingHandles.clear();
   d->pendingHandles.shrink_to_fit();

@@ -16,16 +16,8 @@ AcDbObjectState::DictEntries& AcDbObjectState::entries(const AcDbDictionary* d) 
 
 namespace hostdb {
 
-void insertEntry(AcDbDictionary* dict, const std::string& name, AcDbObjectId id) {
-  AcDbObjectState::DictEntries& e = AcDbObjectState::entries(dict);
-  auto it = e.index.find(name);
-  if (it != e.index.end()) {
-    e.list[it->second].id = id;
-    return;
-  }
-  e.index.emplace(name, e.list.size());
-  e.list.push_back({name, id, false});
-  ++e.live;
+bool insertEntry(AcDbDictionary* dict, std::string_view name, AcDbObjectId id) {
+  return AcDbObjectState::entries(dict).set(name, id);
 }
 
 }  // namespace hostdb
@@ -39,9 +31,9 @@ Acad::ErrorStatus AcDbDictionary::getAt(const char* entryName, AcDbObjectId& ent
   Acad::ErrorStatus es;
   if (hostdb::lookupFault("getAt", entryName, this, &es, &entryId)) return es;
   if (!entryName) return Acad::eInvalidInput;
-  auto it = mEntries->index.find(entryName);
-  if (it == mEntries->index.end()) return Acad::eKeyNotFound;
-  entryId = mEntries->list[it->second].id;
+  uint32_t found = mEntries->find(entryName);
+  if (found == Entries::kNone) return Acad::eKeyNotFound;
+  entryId = mEntries->list[found].id;
   return Acad::eOk;
 }
 
@@ -56,7 +48,7 @@ Acad::ErrorStatus AcDbDictionary::getAt(const char* entryName, AcDbObject*& entr
 
 bool AcDbDictionary::has(const char* entryName) const {
   hostdb::checkRead(this, "has");
-  return entryName && mEntries->index.count(entryName) != 0;
+  return entryName && mEntries->find(entryName) != Entries::kNone;
 }
 
 bool AcDbDictionary::has(AcDbObjectId objId) const {
@@ -76,7 +68,7 @@ Acad::ErrorStatus AcDbDictionary::setAt(const char* entryName, AcDbObject* newVa
   Acad::ErrorStatus es;
   if (hostdb::statusFault("setAt", {std::string(entryName ? entryName : "")}, &es)) return es;
   if (!newValue) return Acad::eNullObjectPointer;
-  if (!entryName || !*entryName) return Acad::eInvalidInput;
+  if (!entryName || !*entryName || std::strlen(entryName) > UINT32_MAX) return Acad::eInvalidInput;
   if (!database()) return Acad::eNoDatabase;
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setAt")) return refused;
   if (newValue->isNewObject()) {
@@ -95,14 +87,12 @@ Acad::ErrorStatus AcDbDictionary::setAt(const char* entryName, AcDbObject* newVa
 
 Acad::ErrorStatus AcDbDictionary::remove(const char* entryName) {
   if (!entryName) return Acad::eInvalidInput;
-  auto it = mEntries->index.find(entryName);
-  if (it == mEntries->index.end()) return Acad::eKeyNotFound;
+  uint32_t found = mEntries->find(entryName);
+  if (found == Entries::kNone) return Acad::eKeyNotFound;
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "remove")) return refused;
-  Entries::Entry& entry = mEntries->list[it->second];
-  entry.removed = true;
-  if (AcDbObject* o = hostdb::objectOf(entry.id)) AcDbObjectState::owner(o) = AcDbObjectId::kNull;
-  mEntries->index.erase(it);
-  --mEntries->live;
+  if (AcDbObject* o = hostdb::objectOf(mEntries->list[found].id))
+    AcDbObjectState::owner(o) = AcDbObjectId::kNull;
+  mEntries->remove(found);
   return Acad::eOk;
 }
 
@@ -120,7 +110,7 @@ Acad::ErrorStatus AcDbDictionary::dwgOutFields(AcDbDwgFiler* filer) const {
   filer->writeInt32(static_cast<Adesk::Int32>(mEntries->live));
   for (const Entries::Entry& e : mEntries->list) {
     if (e.removed) continue;
-    filer->writeString(e.name.c_str());
+    filer->writeString(e.text);
     es = filer->writeHardOwnershipId(e.id);
   }
   return es;
@@ -152,7 +142,7 @@ AcDbDictionaryIterator::AcDbDictionaryIterator(const AcDbDictionary* dict, AcRx:
     if (!e.list[i].removed) mOrder->positions.push_back(i);
   if (type == AcRx::kDictSorted)
     std::sort(mOrder->positions.begin(), mOrder->positions.end(), [&e](size_t a, size_t b) {
-      return std::strcmp(e.list[a].name.c_str(), e.list[b].name.c_str()) < 0;
+      return std::strcmp(e.list[a].text, e.list[b].text) < 0;
     });
   std::string what = "over dictionary";
   if (!mDictId.isNull()) what += " " + hostdb::handleText(mDictId.handle());
@@ -176,7 +166,7 @@ const AcDbObjectState::DictEntries::Entry* entryAt(AcDbObjectId dictId,
 
 const char* AcDbDictionaryIterator::name() const {
   const AcDbObjectState::DictEntries::Entry* e = entryAt(mDictId, mOrder, mIndex);
-  return e ? e->name.c_str() : nullptr;
+  return e ? e->text : nullptr;
 }
 
 AcDbObjectId AcDbDictionaryIterator::objectId() const {

@@ -186,7 +186,7 @@ bool Writer::entryOf(AcDbObject* o, const char* type, hjson::Value* out, bool ne
       if (!ownedEntry(e, dict)) continue;
       hjson::Value child;
       if (!objectEntry(e.id, &child)) return false;
-      entries.set(e.name, std::move(child));
+      entries.set(std::string(e.name()), std::move(child));
     }
     out->set("entries", std::move(entries));
   }
@@ -267,7 +267,7 @@ bool Writer::namedObjects(int level) {
       hjson::Value child;
       if (!objectEntry(e.id, &child)) return false;
       if (first) mOut->push_back('{');
-      key(e.name, level + 2, first);
+      key(std::string(e.name()), level + 2, first);
       first = false;
       value(child, level + 2);
     }

@@ -82,4 +82,61 @@ TEST_F(DictionaryTest, WriteWithoutAWriteOpenIsAViolation) {
   EXPECT_NE(v[0].find("open for read; refused"), std::string::npos) << v[0];
 }
 
+// A dictionary far larger than its first index and name block, with names that a
+// C string would cut short (a NUL inside) or that outgrow a name block: every
+// entry is found under its own name after removals around it, the walk keeps the
+// order of adding, a name removed and added again goes to the end, and the names
+// come back whole from a save.
+TEST_F(DictionaryTest, ManyEntriesKeepTheirNamesAndPlacesThroughRemovals) {
+  load(R"({ "namedObjects": { "entries": {
+    "NUL\u0000INSIDE": { "type": "dictionary", "handle": "D1", "entries": {} }
+  } } })");
+  AcDbDictionary* named = nullptr;
+  ASSERT_EQ(db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+  std::vector<std::string> names;
+  for (int i = 0; i < 3000; ++i) names.push_back("E" + std::to_string(i));
+  names.push_back(std::string(70000, 'L'));  // longer than the largest name block
+  std::vector<AcDbObjectId> ids;
+  for (const std::string& name : names) {
+    AcDbDictionary* child = new AcDbDictionary;
+    AcDbObjectId id;
+    ASSERT_EQ(named->setAt(name.c_str(), child, id), Acad::eOk);
+    child->close();
+    ids.push_back(id);
+  }
+  for (size_t i = 0; i < 3000; i += 3) ASSERT_EQ(named->remove(names[i].c_str()), Acad::eOk);
+  EXPECT_EQ(named->numEntries(), 1u + 3000 - 1000 + 1);
+  for (size_t i = 0; i < names.size(); ++i) {
+    AcDbObjectId id;
+    bool removed = i < 3000 && i % 3 == 0;
+    EXPECT_EQ(named->getAt(names[i].c_str(), id), removed ? Acad::eKeyNotFound : Acad::eOk)
+        << names[i];
+    if (!removed) {
+      EXPECT_EQ(id, ids[i]) << names[i];
+    }
+  }
+  // A C string stops at the NUL: "NUL" is another name.
+  EXPECT_FALSE(named->has("NUL"));
+  // Added again after its removal: a new entry at the end of the walk.
+  AcDbDictionary* again = new AcDbDictionary;
+  AcDbObjectId againId;
+  ASSERT_EQ(named->setAt("E0", again, againId), Acad::eOk);
+  again->close();
+  std::vector<std::string> order = walk(named, AcRx::kDictCollated);
+  ASSERT_EQ(order.size(), named->numEntries());
+  EXPECT_EQ(order[0], "NUL");  // the iterator's name is a C string
+  EXPECT_EQ(order[1], "E1");
+  EXPECT_EQ(order.back(), "E0");
+  named->close();
+
+  std::string text = save();
+  EXPECT_NE(text.find("\"NUL\\u0000INSIDE\": {"), std::string::npos);
+  load(text);
+  ASSERT_EQ(db->getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(walk(named, AcRx::kDictCollated), order);
+  EXPECT_TRUE(named->has("E2"));
+  EXPECT_FALSE(named->has("E3"));
+  named->close();
+}
+
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "acdb15/handle_index.h"
@@ -33,13 +32,12 @@ TEST(HandleIndex, FindsEveryHandleAddedAndNoOther) {
   };
   for (const HandleSet& set : sets) {
     SCOPED_TRACE(set.name);
-    hostdb::HandleIndex index;
-    std::deque<AcDbStub> stubs;
+    hostdb::Stubs stubs;
+    hostdb::HandleIndex index(&stubs);
     for (uint64_t h : set.handles) {
       ASSERT_EQ(index.find(h), nullptr) << h;
-      stubs.emplace_back();
-      stubs.back().handle = AcDbHandle(h);
-      index.insert(h, &stubs.back());
+      stubs.emplace_back().handle = AcDbHandle(h);
+      index.insert(static_cast<uint32_t>(stubs.size() - 1));
     }
     EXPECT_EQ(index.size(), set.handles.size());
     for (const AcDbStub& s : stubs) ASSERT_EQ(index.find(s.handle.value()), &s) << s.handle.value();
@@ -49,7 +47,8 @@ TEST(HandleIndex, FindsEveryHandleAddedAndNoOther) {
 }
 
 TEST(HandleIndex, EmptyIndexFindsNothing) {
-  hostdb::HandleIndex index;
+  hostdb::Stubs stubs;
+  hostdb::HandleIndex index(&stubs);
   EXPECT_EQ(index.find(1), nullptr);
   EXPECT_EQ(index.find(0), nullptr);
   EXPECT_EQ(index.size(), 0u);
