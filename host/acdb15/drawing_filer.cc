@@ -26,8 +26,8 @@ std::string placeText(const hjson::Node* v) {
   return tReadHooks->placeOf(v->place()) + ": ";
 }
 
-void fileField(AcDbDwgFiler* filer, const char* name, Field kind, int defaultValue) {
-  if (DrawingFiler* f = drawingFiler(filer)) f->nameNext(name, kind, defaultValue);
+void fileField(AcDbDwgFiler* filer, const char* name, size_t size, Field kind, int defaultValue) {
+  if (DrawingFiler* f = drawingFiler(filer)) f->nameNext(name, size, kind, defaultValue);
 }
 
 DrawingFiler* drawingFiler(AcDbDwgFiler* filer) { return dynamic_cast<DrawingFiler*>(filer); }
@@ -80,11 +80,8 @@ bool parseHandle(std::string_view text, unsigned long long* value) {
   return v != 0;
 }
 
-DrawingFiler::DrawingFiler(AcDbDatabase* db, hjson::Value* entry, const AcDbObject* subject)
-    : mDb(db), mOut(entry), mSubject(subject) {}
-
 DrawingFiler::DrawingFiler(AcDbDatabase* db, const hjson::Node* entry, const AcDbObject* subject)
-    : mDb(db), mSubject(subject), mIn(entry) {
+    : mDb(db), mIn(entry), mSubject(subject) {
   mInFields = entry ? entry->find("fields") : nullptr;
   if (mInFields) mNextField = mInFields->items().begin();
 }
@@ -95,8 +92,9 @@ Acad::ErrorStatus DrawingFiler::filerStatus() const {
   return mStatus;
 }
 
-void DrawingFiler::nameNext(const char* name, Field kind, int defaultValue) {
+void DrawingFiler::nameNext(const char* name, size_t size, Field kind, int defaultValue) {
   mPending.name = name;
+  mPending.size = size;
   mPending.kind = kind;
   mPending.defaultValue = defaultValue;
 }
