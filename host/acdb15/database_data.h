@@ -14,6 +14,7 @@
 #include "json/json.h"
 
 struct AcDbDatabaseData {
+  explicit AcDbDatabaseData(AcDbDatabase* db) : stubs(db) {}
   hostdb::Stubs stubs;  // stable addresses; amortised growth
   hostdb::HandleIndex byHandle{&stubs};
   uint64_t highestHandle = 0;

@@ -14,11 +14,9 @@ namespace {
 
 // A new stub at the end of the database's stubs, or null when the index can name
 // no more of them.
-AcDbStub* newStub(AcDbDatabaseData* d, AcDbDatabase* db) {
+AcDbStub* newStub(AcDbDatabaseData* d) {
   if (d->stubs.size() >= HandleIndex::kMaxStubs) return nullptr;
-  AcDbStub* s = &d->stubs.emplace_back();
-  s->database = db;
-  return s;
+  return &d->stubs.emplace_back();
 }
 
 uint32_t lastPosition(const AcDbDatabaseData* d) { return static_cast<uint32_t>(d->stubs.size() - 1); }
@@ -29,7 +27,7 @@ AcDbStub* claimStub(AcDbDatabase* db, uint64_t handle) {
   AcDbDatabaseData* d = db->data();
   if (handle != 0) {
     if (AcDbStub* known = d->byHandle.find(handle)) return known->object ? nullptr : known;
-    AcDbStub* s = newStub(d, db);
+    AcDbStub* s = newStub(d);
     if (!s) return nullptr;
     s->handle = AcDbHandle(handle);
     d->byHandle.insert(lastPosition(d));
@@ -37,13 +35,13 @@ AcDbStub* claimStub(AcDbDatabase* db, uint64_t handle) {
     return s;
   }
   if (d->loading) {
-    AcDbStub* s = newStub(d, db);
+    AcDbStub* s = newStub(d);
     if (s) d->pendingHandles.emplace_back(d->loadPart, lastPosition(d));
     return s;
   }
   uint64_t next = nextFreeHandle(db);
   if (next == 0) return nullptr;
-  AcDbStub* s = newStub(d, db);
+  AcDbStub* s = newStub(d);
   if (!s) return nullptr;
   s->handle = AcDbHandle(next);
   d->byHandle.insert(lastPosition(d));
@@ -74,7 +72,6 @@ bool finishLoading(AcDbDatabase* db) {
   };
   if (!std::is_sorted(d->pendingHandles.begin(), d->pendingHandles.end(), byPart))
     std::stable_sort(d->pendingHandles.begin(), d->pendingHandles.end(), byPart);
-  d->byHandle.reserve(d->byHandle.size() + d->pendingHandles.size());
   bool ok = true;
   for (const auto& pending : d->pendingHandles) {
     uint64_t next = nextFreeHandle(db);
@@ -120,7 +117,6 @@ Acad::ErrorStatus enterDatabase(AcDbDatabase* db, AcDbObject* obj, AcDbObjectId 
   AcDbStub* s = claimStub(db, handle);
   if (!s) return Acad::eHandleInUse;
   s->object = obj;
-  s->database = db;
   s->className = obj->isA()->name();
   AcDbObjectState::stub(obj) = s;
   AcDbObjectState::owner(obj) = owner;

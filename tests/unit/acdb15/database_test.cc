@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "acdb15/sysvars.h"
 #include "acedads.h"
@@ -50,6 +52,41 @@ TEST_F(DatabaseTest, MissingHandlesAreGivenAboveTheHighestAndNewOnesFollow) {
     if (db->getAcDbObjectId(id, false, AcDbHandle(h)) == Acad::eOk) highest = h;
   }
   EXPECT_EQ(cid.handle().value(), highest + 1);
+}
+
+// Two drawings filled in turns, each past several chunks of stubs: every id, the
+// ids named by handle before their objects too, reports its own drawing, and each
+// handle finds its own object.
+TEST_F(DatabaseTest, IdsOfTwoDrawingsKnowTheirDrawing) {
+  db = new AcDbDatabase;
+  AcDbDatabase* other = new AcDbDatabase;
+  AcDbDatabase* both[] = {db, other};
+  std::vector<AcDbObjectId> ids[2];
+  for (int i = 0; i < 3000; ++i) {
+    for (int k = 0; k < 2; ++k) {
+      AcDbLayerTable* layers = nullptr;
+      ASSERT_EQ(both[k]->getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+      AcDbLayerTableRecord* r = new AcDbLayerTableRecord;
+      r->setName(("L" + std::to_string(i)).c_str());
+      AcDbObjectId id;
+      ASSERT_EQ(layers->add(id, r), Acad::eOk);
+      r->close();
+      layers->close();
+      ids[k].push_back(id);
+      AcDbObjectId named;  // a handle named before any object has it
+      ASSERT_EQ(both[k]->getAcDbObjectId(named, true, AcDbHandle(0x100000 + i)), Acad::eOk);
+      ids[k].push_back(named);
+    }
+  }
+  for (int k = 0; k < 2; ++k) {
+    for (AcDbObjectId id : ids[k]) {
+      ASSERT_EQ(id.database(), both[k]) << id.handle().value();
+      AcDbObjectId again;
+      ASSERT_EQ(both[k]->getAcDbObjectId(again, false, id.handle()), Acad::eOk);
+      ASSERT_EQ(again, id);
+    }
+  }
+  delete other;
 }
 
 TEST_F(DatabaseTest, SystemVariablesIgnoreCaseAndHoldSixteenBits) {
