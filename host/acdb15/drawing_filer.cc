@@ -26,8 +26,8 @@ std::string placeText(const hjson::Value* v) {
   return tReadHooks->placeOf(v->place()) + ": ";
 }
 
-void fileField(AcDbDwgFiler* filer, const char* name, Field kind, int defaultValue) {
-  if (DrawingFiler* f = drawingFiler(filer)) f->nameNext(name, kind, defaultValue);
+void fileField(AcDbDwgFiler* filer, const char* name, size_t size, Field kind, int defaultValue) {
+  if (DrawingFiler* f = drawingFiler(filer)) f->nameNext(name, size, kind, defaultValue);
 }
 
 DrawingFiler* drawingFiler(AcDbDwgFiler* filer) { return dynamic_cast<DrawingFiler*>(filer); }
@@ -77,9 +77,6 @@ bool parseHandle(const std::string& text, unsigned long long* value) {
   return *value != 0;
 }
 
-DrawingFiler::DrawingFiler(AcDbDatabase* db, hjson::Value* entry, const AcDbObject* subject)
-    : mDb(db), mOut(entry), mSubject(subject) {}
-
 DrawingFiler::DrawingFiler(AcDbDatabase* db, const hjson::Value* entry, const AcDbObject* subject)
     : mDb(db), mIn(entry), mSubject(subject) {
   mInFields = entry ? entry->find("fields") : nullptr;
@@ -91,8 +88,9 @@ Acad::ErrorStatus DrawingFiler::filerStatus() const {
   return mStatus;
 }
 
-void DrawingFiler::nameNext(const char* name, Field kind, int defaultValue) {
+void DrawingFiler::nameNext(const char* name, size_t size, Field kind, int defaultValue) {
   mPending.name = name;
+  mPending.size = size;
   mPending.kind = kind;
   mPending.defaultValue = defaultValue;
 }

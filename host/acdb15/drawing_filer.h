@@ -4,8 +4,10 @@
 // named, go into the entry's "fields" list in order. Other filers ignore the
 // names. Stand-in only.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dbfiler.h"
 #include "gevec3d.h"
@@ -15,6 +17,9 @@ class AcDbDatabase;
 class AcDbObject;
 
 namespace hostdb {
+
+class EntryText;
+struct XDataItem;
 
 enum class Field {
   kPlain,
@@ -56,14 +61,17 @@ class FileReadScope {
 // "line L, column C: " for a value read from the file being read, else "".
 std::string placeText(const hjson::Value* v);
 
-// Names the next item filed (drawing-file filer only).
-void fileField(AcDbDwgFiler* filer, const char* name, Field kind = Field::kPlain,
-               int defaultValue = 0);
+// Names the next item filed (drawing-file filer only); the name is a literal,
+// whose length the writer takes from its type.
+void fileField(AcDbDwgFiler* filer, const char* name, size_t size, Field kind, int defaultValue);
+template <size_t N>
+inline void fileField(AcDbDwgFiler* filer, const char (&name)[N], Field kind = Field::kPlain,
+                      int defaultValue = 0) {
+  fileField(filer, name, N - 1, kind, defaultValue);
+}
 
 class DrawingFiler : public AcDbDwgFiler {
  public:
-  // Writes into entry, an object value.
-  DrawingFiler(AcDbDatabase* db, hjson::Value* entry, const AcDbObject* subject);
   // Reads from entry.
   DrawingFiler(AcDbDatabase* db, const hjson::Value* entry, const AcDbObject* subject);
 
@@ -81,6 +89,23 @@ class DrawingFiler : public AcDbDwgFiler {
   Acad::ErrorStatus readHardOwnershipId(AcDbObjectId* id) override;
   Acad::ErrorStatus readSoftPointerId(AcDbObjectId* id) override;
 
+  void nameNext(const char* name, size_t size, Field kind, int defaultValue);
+  bool reading() const { return mIn != nullptr; }
+  AcDbDatabase* database() const { return mDb; }
+  const hjson::Value* getValue(const char* name) const;  // null when absent
+  const hjson::Value* entry() const { return mIn; }       // reading: the whole entry
+  // Records the first error, with the place of the value at fault; false.
+  bool fail(const hjson::Value* where, const std::string& what);
+  // Records an error that already says where it is.
+  void failWith(const std::string& message);
+  const std::string& error() const { return mError; }
+
+  // ---- Writing ----
+  // Writes the items as text into the entry that text has open (a save).
+  DrawingFiler(AcDbDatabase* db, EntryText* text, const AcDbObject* subject);
+  // Writes into entry, an object value (what an object leaves to its proxy).
+  DrawingFiler(AcDbDatabase* db, hjson::Value* entry, const AcDbObject* subject);
+
   Acad::ErrorStatus writeBool(bool value) override;
   Acad::ErrorStatus writeInt16(Adesk::Int16 value) override;
   Acad::ErrorStatus writeInt32(Adesk::Int32 value) override;
@@ -90,27 +115,42 @@ class DrawingFiler : public AcDbDwgFiler {
   Acad::ErrorStatus writeHardOwnershipId(const AcDbObjectId& id) override;
   Acad::ErrorStatus writeSoftPointerId(const AcDbObjectId& id) override;
 
-  void nameNext(const char* name, Field kind, int defaultValue);
-  bool reading() const { return mIn != nullptr; }
-  AcDbDatabase* database() const { return mDb; }
-  // Values that only this filer carries (extended data, graphics, kept data).
-  void putValue(const char* name, hjson::Value value);
-  const hjson::Value* getValue(const char* name) const;  // null when absent
-  const hjson::Value* entry() const { return mIn; }       // reading: the whole entry
-  // Records the first error, with the place of the value at fault; false.
-  bool fail(const hjson::Value* where, const std::string& what);
-  // Records an error that already says where it is.
-  void failWith(const std::string& message);
-  const std::string& error() const { return mError; }
-  // Writing: the unnamed items, for the entry's "fields" list.
+  // Values that only this filer carries (graphics, kept data).
+  void putValue(const char* name, const hjson::Value& value);
+  void putValue(const std::string& name, const hjson::Value& value);
+  // A list of group-coded values (extended data, an xrecord's data).
+  void putXData(const char* name, const std::vector<XDataItem>& data);
+  // Writing text: a member that lists entries (edges, graphics), each filed
+  // through this filer between beginEntry and endEntry. False when writing a
+  // tree: the caller puts the list as a value.
+  bool beginEntries(const char* name, size_t size);
+  void beginEntry();
+  void endEntry();
+  void endEntries();
+  // Writing a tree: the unnamed items, for the entry's "fields" list.
   hjson::Value& fields() { return mFields; }
 
  private:
   struct Pending {
     const char* name = nullptr;
+    size_t size = 0;  // of name
     Field kind = Field::kPlain;
     int defaultValue = 0;
   };
+  // The text the next item goes into, writing text (else null): its member when
+  // named, else a "fields" item (plain false for a list).
+  std::string* textFor(const Pending& p, bool plain);
+  void put(const Pending& p, hjson::Value v);
+  Acad::ErrorStatus writeId(const AcDbObjectId& id);
+  Acad::ErrorStatus writeInteger(Adesk::Int32 value);
+  hjson::Value* mOut = nullptr;
+  EntryText* mText = nullptr;
+  hjson::Value mFields = hjson::Value::array();
+  std::string* mList = nullptr;  // the member beginEntries started
+  int mListLevel = 0;
+  bool mListEmpty = true;
+
+  // ---- Reading and both ----
   Pending take();
   // The value for the next read: null when a named field is absent (the item keeps
   // its value; the status is eOk) or after an error (it is not); *pending says
@@ -118,18 +158,13 @@ class DrawingFiler : public AcDbDwgFiler {
   const hjson::Value* nextIn(Pending* pending);
   // Records that the value read for p is not what it must be; the status.
   Acad::ErrorStatus refuse(const hjson::Value* v, const Pending& p, const char* what);
-  void put(const Pending& p, hjson::Value v);
   std::string itemName(const Pending& p) const;
   Acad::ErrorStatus readId(AcDbObjectId* id);
-  Acad::ErrorStatus writeId(const AcDbObjectId& id);
-  Acad::ErrorStatus writeInteger(Adesk::Int32 value);
 
   AcDbDatabase* mDb;
-  hjson::Value* mOut = nullptr;
   const hjson::Value* mIn = nullptr;
   const AcDbObject* mSubject;
   Pending mPending;
-  hjson::Value mFields = hjson::Value::array();
   const hjson::Value* mInFields = nullptr;
   size_t mFieldIndex = 0;
   Acad::ErrorStatus mStatus = Acad::eOk;

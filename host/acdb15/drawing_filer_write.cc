@@ -1,12 +1,38 @@
-// The drawing file's filer, writing: named items into their fields of the entry,
-// the rest into its "fields" list.
-#include "acdb15/drawing_filer.h"
+// The drawing file's filer, writing: named items into their members of the entry,
+// the rest into its "fields" list. A save writes text as it goes; the tree form
+// keeps what an object leaves to its proxy.
+#include <cstring>
 
 #include "acdb15/database_data.h"
+#include "acdb15/drawing_filer.h"
+#include "acdb15/entry_text.h"
 #include "acdb15/object_state.h"
 #include "acdb15/symbol_tables.h"
+#include "acdb15/xdata.h"
 
 namespace hostdb {
+namespace {
+
+void appendText(std::string* out, const char* text) { out->append(text, std::strlen(text)); }
+
+void appendHandle(AcDbHandle h, std::string* out) {
+  char buffer[17];
+  h.getIntoAsciiBuffer(buffer, sizeof buffer);
+  EntryText::quoted(buffer, std::strlen(buffer), out);
+}
+
+}  // namespace
+
+DrawingFiler::DrawingFiler(AcDbDatabase* db, EntryText* text, const AcDbObject* subject)
+    : mText(text), mDb(db), mSubject(subject) {}
+
+DrawingFiler::DrawingFiler(AcDbDatabase* db, hjson::Value* entry, const AcDbObject* subject)
+    : mOut(entry), mDb(db), mSubject(subject) {}
+
+std::string* DrawingFiler::textFor(const Pending& p, bool plain) {
+  if (!mText) return nullptr;
+  return p.name ? &mText->member(p.name, p.size) : &mText->item(plain);
+}
 
 void DrawingFiler::put(const Pending& p, hjson::Value v) {
   if (!mOut) return;
@@ -18,14 +44,17 @@ Acad::ErrorStatus DrawingFiler::writeBool(bool value) {
   Pending p = take();
   if ((p.kind == Field::kOmitIfFalse && !value) || (p.kind == Field::kOmitIfTrue && value))
     return mStatus;
-  put(p, hjson::Value::boolean(value));
+  if (std::string* t = textFor(p, true)) appendText(t, value ? "true" : "false");
+  else put(p, hjson::Value::boolean(value));
   return mStatus;
 }
 
 Acad::ErrorStatus DrawingFiler::writeInteger(Adesk::Int32 value) {
   Pending p = take();
   if (p.kind == Field::kOmitIfEqual && value == p.defaultValue) return mStatus;
-  put(p, hjson::Value::number(value));
+  // Written as the number it reads back as (a double), in the same form.
+  if (std::string* t = textFor(p, true)) EntryText::number(value, t);
+  else put(p, hjson::Value::number(value));
   return mStatus;
 }
 
@@ -33,21 +62,37 @@ Acad::ErrorStatus DrawingFiler::writeInt16(Adesk::Int16 value) { return writeInt
 Acad::ErrorStatus DrawingFiler::writeInt32(Adesk::Int32 value) { return writeInteger(value); }
 
 Acad::ErrorStatus DrawingFiler::writeDouble(double value) {
-  put(take(), hjson::Value::number(value));
+  Pending p = take();
+  if (std::string* t = textFor(p, true)) EntryText::number(value, t);
+  else put(p, hjson::Value::number(value));
   return mStatus;
 }
 
 Acad::ErrorStatus DrawingFiler::writeString(const char* value) {
-  put(take(), hjson::Value::string(value ? value : ""));
+  Pending p = take();
+  if (!value) value = "";
+  if (std::string* t = textFor(p, true)) EntryText::quoted(value, std::strlen(value), t);
+  else put(p, hjson::Value::string(value));
   return mStatus;
 }
 
 Acad::ErrorStatus DrawingFiler::writePoint3d(const AcGePoint3d& value) {
+  Pending p = take();
+  if (std::string* t = textFor(p, false)) {
+    t->push_back('[');
+    EntryText::number(value.x, t);
+    t->append(", ", 2);
+    EntryText::number(value.y, t);
+    t->append(", ", 2);
+    EntryText::number(value.z, t);
+    t->push_back(']');
+    return mStatus;
+  }
   hjson::Value v = hjson::Value::array();
   v.append(hjson::Value::number(value.x));
   v.append(hjson::Value::number(value.y));
   v.append(hjson::Value::number(value.z));
-  put(take(), std::move(v));
+  put(p, std::move(v));
   return mStatus;
 }
 
@@ -72,23 +117,107 @@ Acad::ErrorStatus DrawingFiler::writeId(const AcDbObjectId& id) {
                         recordKindName(p.kind));
       return mStatus;
     }
-    put(p, hjson::Value::string(AcDbObjectState::name(rec)));
+    if (std::string* t = textFor(p, true)) EntryText::quoted(AcDbObjectState::name(rec), t);
+    else put(p, hjson::Value::string(AcDbObjectState::name(rec)));
     return mStatus;
   }
   if (id.isNull()) {
-    if (!p.name) put(p, hjson::Value::null());
+    if (p.name) return mStatus;
+    if (std::string* t = textFor(p, true)) appendText(t, "null");
+    else put(p, hjson::Value::null());
     return mStatus;
   }
-  put(p, hjson::Value::string(handleText(id.handle())));
+  if (std::string* t = textFor(p, true)) appendHandle(id.handle(), t);
+  else put(p, hjson::Value::string(handleText(id.handle())));
   return mStatus;
 }
 
 Acad::ErrorStatus DrawingFiler::writeHardOwnershipId(const AcDbObjectId& id) { return writeId(id); }
 Acad::ErrorStatus DrawingFiler::writeSoftPointerId(const AcDbObjectId& id) { return writeId(id); }
 
-void DrawingFiler::putValue(const char* name, hjson::Value value) {
+void DrawingFiler::putValue(const char* name, const hjson::Value& value) {
   take();
-  if (mOut) mOut->set(name, std::move(value));
+  if (mText) hjson::appendText(value, mText->valueLevel(), &mText->member(name, std::strlen(name)));
+  else if (mOut) mOut->set(name, value);
+}
+
+void DrawingFiler::putValue(const std::string& name, const hjson::Value& value) {
+  take();
+  if (mText) hjson::appendText(value, mText->valueLevel(), &mText->member(name));
+  else if (mOut) mOut->set(name, value);
+}
+
+void DrawingFiler::putXData(const char* name, const XData& data) {
+  take();
+  if (!mText) {
+    if (mOut) mOut->set(name, xdataToJson(data));
+    return;
+  }
+  // As the list of pairs is written as a value: one pair a line; a pair that
+  // holds a point has its two items on lines of their own.
+  int level = mText->valueLevel();
+  std::string& out = mText->member(name, std::strlen(name));
+  if (data.empty()) {
+    out.append("[]", 2);
+    return;
+  }
+  out.push_back('[');
+  for (size_t i = 0; i < data.size(); ++i) {
+    const XDataItem& item = data[i];
+    EntryText::lineItem(i == 0, level + 1, &out);
+    out.push_back('[');
+    bool point = item.kind == XDataItem::kPoint;
+    if (point) EntryText::lineItem(true, level + 2, &out);
+    EntryText::number(item.code, &out);
+    if (point) EntryText::lineItem(false, level + 2, &out);
+    else out.append(", ", 2);
+    switch (item.kind) {
+      case XDataItem::kString: EntryText::quoted(item.text, &out); break;
+      case XDataItem::kReal: EntryText::number(item.point[0], &out); break;
+      case XDataItem::kShort:
+      case XDataItem::kLong: EntryText::number(item.integer, &out); break;
+      case XDataItem::kPoint:
+        out.push_back('[');
+        for (int k = 0; k < 3; ++k) {
+          if (k) out.append(", ", 2);
+          EntryText::number(item.point[k], &out);
+        }
+        out.push_back(']');
+        break;
+    }
+    if (point) EntryText::closeLine(']', level + 1, &out);
+    else out.push_back(']');
+  }
+  EntryText::closeLine(']', level, &out);
+}
+
+bool DrawingFiler::beginEntries(const char* name, size_t size) {
+  take();
+  if (!mText) return false;
+  mList = &mText->member(name, size);
+  mListLevel = mText->valueLevel();
+  mListEmpty = true;
+  return true;
+}
+
+void DrawingFiler::beginEntry() {
+  if (mListEmpty) mList->push_back('[');
+  EntryText::lineItem(mListEmpty, mListLevel + 1, mList);
+  mListEmpty = false;
+  mText->open(mListLevel + 1);
+}
+
+void DrawingFiler::endEntry() {
+  mText->putFields();
+  mText->writeHead(mList);
+  mText->writeTail(mList);
+  mText->close(mList);
+}
+
+void DrawingFiler::endEntries() {
+  if (mListEmpty) mList->append("[]", 2);
+  else EntryText::closeLine(']', mListLevel, mList);
+  mList = nullptr;
 }
 
 }  // namespace hostdb

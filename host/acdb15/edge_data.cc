@@ -50,6 +50,31 @@ hjson::Value edgeEntry(const SolidEdge& e) {
   return v;
 }
 
+// The same entry filed as text, member by member.
+void fileEdgeEntry(DrawingFiler* df, const SolidEdge& e) {
+  fileField(df, "type");
+  df->writeString(kKindNames[e.kind]);
+  if (e.kind == SolidEdge::kLine) {
+    fileField(df, "start");
+    df->writePoint3d(e.start);
+    fileField(df, "end");
+    df->writePoint3d(e.end);
+    return;
+  }
+  fileField(df, "center");
+  df->writePoint3d(e.center);
+  fileField(df, "radius");
+  df->writeDouble(e.radius);
+  if (e.kind == SolidEdge::kArc) {
+    fileField(df, "startAngle");
+    df->writeDouble(e.startAngle);
+    fileField(df, "endAngle");
+    df->writeDouble(e.endAngle);
+  }
+  fileField(df, "normal");
+  df->writePoint3d(AcGePoint3d(e.normal.x, e.normal.y, e.normal.z));
+}
+
 bool kindNamed(const std::string& name, SolidEdge::Kind* kind) {
   for (int k = 0; k < 3; ++k)
     if (name == kKindNames[k]) {
@@ -147,6 +172,15 @@ EdgeData* EdgeData::of(const AcDbEntity* e) {
 
 Acad::ErrorStatus EdgeData::fileOut(AcDbDwgFiler* filer) const {
   if (DrawingFiler* df = drawingFiler(filer)) {
+    if (df->beginEntries("edges", 5)) {
+      for (const SolidEdge& e : edges) {
+        df->beginEntry();
+        fileEdgeEntry(df, e);
+        df->endEntry();
+      }
+      df->endEntries();
+      return Acad::eOk;
+    }
     hjson::Value list = hjson::Value::array();
     for (const SolidEdge& e : edges) list.append(edgeEntry(e));
     df->putValue("edges", std::move(list));

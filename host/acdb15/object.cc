@@ -197,7 +197,7 @@ Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
   static const hostdb::XData kNone;
   const hostdb::XData& xdata = mExtra ? mExtra->xdata : kNone;
   if (hostdb::DrawingFiler* df = hostdb::drawingFiler(filer)) {
-    if (!xdata.empty()) df->putValue("xdata", hostdb::xdataToJson(xdata));
+    if (!xdata.empty()) df->putXData("xdata", xdata);
   } else {
     filer->writeInt32(static_cast<Adesk::Int32>(xdata.size()));
     for (const hostdb::XDataItem& item : xdata) {

@@ -10,7 +10,7 @@ namespace hostdb {
 void writeProxyData(DrawingFiler* filer, const ProxyData& data) {
   if (!data.className.empty()) filer->putValue("class", hjson::Value::string(data.className));
   if (data.hasApplication) filer->putValue("application", hjson::Value::string(data.application));
-  for (const auto& member : data.kept.members()) filer->putValue(member.first.c_str(), member.second);
+  for (const auto& member : data.kept.members()) filer->putValue(member.first, member.second);
 }
 
 bool readProxyData(DrawingFiler* filer, ProxyData* data, const char* const* known) {

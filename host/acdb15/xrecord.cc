@@ -10,7 +10,7 @@ Acad::ErrorStatus AcDbXrecord::dwgOutFields(AcDbDwgFiler* filer) const {
   Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer);
   if (es != Acad::eOk) return es;
   if (hostdb::DrawingFiler* df = hostdb::drawingFiler(filer))
-    df->putValue("data", hostdb::xdataToJson(mData));
+    df->putXData("data", mData);
   return es;
 }
 

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 
 #include "acdb15/database_data.h"
 #include "acdb15/dictionary_entries.h"
 #include "drawingfile/drawing_file.h"
 #include "acdb15/drawing_filer.h"
+#include "acdb15/entry_text.h"
 #include "acdb15/entity_types.h"
 #include "acdb15/object_state.h"
 #include "acdb15/open_rules.h"
@@ -23,59 +25,24 @@
 namespace hostdb {
 namespace {
 
-// The order of an entry's fields: identity first, structure last.
-constexpr int kRanks = 11;
-int rank(const std::string& key) {
-  switch (key.empty() ? 0 : key[0]) {
-    case 't': return key == "type" ? 0 : 5;
-    case 'c': return key == "class" ? 1 : 5;
-    case 'a': return key == "application" ? 2 : 5;
-    case 'h': return key == "handle" ? 3 : 5;
-    case 'n': return key == "name" ? 4 : 5;
-    case 'x': return key == "xdata" ? 6 : 5;
-    case 'e':
-      if (key == "extensionDictionary") return 7;
-      if (key == "erased") return 8;
-      if (key == "edges") return 9;
-      if (key == "entries" || key == "entities") return 10;
-      return 5;
-    case 'f': return key == "fields" ? 9 : 5;
-    case 'g': return key == "graphics" ? 9 : 5;
-    case 'd': return key == "data" ? 9 : 5;
-    default: return 5;
-  }
-}
-
-// A stable bucket sort by rank; most entries need only the check.
-void canonicalOrder(hjson::Value* entry) {
-  auto& m = entry->members();
-  int ranks[64];
-  if (m.size() > 64) return;
-  bool sorted = true;
-  for (size_t i = 0; i < m.size(); ++i) {
-    ranks[i] = rank(m[i].first);
-    if (i && ranks[i] < ranks[i - 1]) sorted = false;
-  }
-  if (sorted) return;
-  std::vector<std::pair<std::string, hjson::Value>> out;
-  out.reserve(m.size());
-  for (int r = 0; r < kRanks; ++r)
-    for (size_t i = 0; i < m.size(); ++i)
-      if (ranks[i] == r) out.push_back(std::move(m[i]));
-  m.swap(out);
-}
-
 bool ownedEntry(const AcDbObjectState::DictEntries::Entry& e, const AcDbDictionary* dict) {
   AcDbObject* o = objectOf(e.id);
   return !e.removed && o && AcDbObjectState::owner(o) == dict->objectId();
 }
 
-// Writes the text as hjson::write would write the whole tree, but builds the tree
-// of one entity or one named object at a time and hands the text on as it goes,
-// so that a large drawing is saved without a second copy of itself in memory.
+template <size_t N>
+void literal(std::string* out, const char (&text)[N]) {
+  out->append(text, N - 1);
+}
+
+// Writes the drawing's text as it goes, one entry at a time: each object's
+// members are filed into the entry's text, and the entries nested in it (its
+// extension dictionary, a dictionary's entries, a block's entities) are written
+// out in their place as they come, so that the text is held only in the sink's
+// pieces and nothing is allocated per entry once the buffers are warm.
 class Writer {
  public:
-  Writer(AcDbDatabase* db, drawingfile::TextSink* out) : mDb(db), mOut(out) {}
+  Writer(AcDbDatabase* db, drawingfile::TextSink* out) : mDb(db), mSink(out), mOut(&out->text()) {}
   bool write();
   const std::string& error() const { return mError; }
 
@@ -84,84 +51,38 @@ class Writer {
     if (mError.empty()) mError = (o && stubOf(o) ? "handle " + handleText(o) + ": " : "") + what;
     return false;
   }
-  // The entry of one object; type null for table records and the named objects.
-  // nestEntries false leaves a dictionary's entries to the caller.
-  bool entryOf(AcDbObject* o, const char* type, hjson::Value* out, bool nestEntries = true);
-  bool objectEntry(AcDbObjectId id, hjson::Value* out);
-  bool table(AcDbObjectId tableId, hjson::Value* out);
+  // The entry of one object, its braces at level; type null for table records
+  // and the named objects. A block record's entities follow its other members.
+  bool entryOf(AcDbObject* o, const char* type, int level, bool withEntities = false);
+  bool objectEntry(AcDbObjectId id, int level);
+  bool entities(const AcDbBlockTableRecord* block, int level);
+  bool table(AcDbObjectId tableId, int level);
   bool blocks(int level);
-  bool namedObjects(int level);
-
-  void indent(int level) { mOut->append(static_cast<size_t>(level) * 2, ' '); }
-  // A value's text at a nesting level; JSON strings hold no raw line breaks.
-  void value(const hjson::Value& v, int level);
-  // An object's text without its closing line, for a streamed last member.
-  void openEntry(const hjson::Value& entry, int level);
-  void key(const std::string& name, int level, bool first);
-  // A closing bracket on a line of its own at level.
-  void closeLine(char bracket, int level);
-  // The end of a streamed list or object: its two brackets when nothing was put
-  // in it, else its closing line.
-  void closeStreamed(bool empty, const char* brackets, int level);
+  void sysvars(int level);
+  // A member of the top level; the first one starts the file.
+  void topMember(const char* key, size_t size, bool first);
 
   AcDbDatabase* mDb;
-  drawingfile::TextSink* mOut;
+  drawingfile::TextSink* mSink;
+  std::string* mOut;
+  EntryText mText;
   std::string mError;
 };
 
-void Writer::value(const hjson::Value& v, int level) {
-  std::string text = hjson::write(v);
-  if (!text.empty() && text.back() == '\n') text.pop_back();
-  size_t from = 0;
-  for (size_t nl; (nl = text.find('\n', from)) != std::string::npos; from = nl + 1) {
-    mOut->append(text, from, nl + 1 - from);
-    indent(level);
-  }
-  mOut->append(text, from, std::string::npos);
-}
-
-void Writer::openEntry(const hjson::Value& entry, int level) {
-  std::string text = hjson::write(entry);
-  if (!text.empty() && text.back() == '\n') text.pop_back();
-  size_t last = text.rfind('\n');
-  if (last != std::string::npos) text.resize(last);
-  size_t from = 0;
-  for (size_t nl; (nl = text.find('\n', from)) != std::string::npos; from = nl + 1) {
-    mOut->append(text, from, nl + 1 - from);
-    indent(level);
-  }
-  mOut->append(text, from, std::string::npos);
-}
-
-void Writer::key(const std::string& name, int level, bool first) {
-  mOut->append(first ? "\n" : ",\n");
-  indent(level);
-  value(hjson::Value::string(name), 0);
-  mOut->append(": ");
-}
-
-void Writer::closeLine(char bracket, int level) {
-  mOut->push_back('\n');
-  indent(level);
-  mOut->push_back(bracket);
-}
-
-void Writer::closeStreamed(bool empty, const char* brackets, int level) {
-  if (empty) mOut->append(brackets);
-  else closeLine(brackets[1], level);
-}
-
-bool Writer::entryOf(AcDbObject* o, const char* type, hjson::Value* out, bool nestEntries) {
-  *out = hjson::Value::object();
-  if (type) out->set("type", hjson::Value::string(type));
+bool Writer::entryOf(AcDbObject* o, const char* type, int level, bool withEntities) {
+  mText.open(level);
   AcRxClass* cls = o->isA();
+  if (type) EntryText::quoted(type, std::strlen(type), &mText.member("type", 4));
   bool moduleClass = type && std::strcmp(type, "object") == 0 && !AcDbProxyObject::cast(o);
   if (moduleClass) {
-    out->set("class", hjson::Value::string(cls->name()));
-    if (cls->appName()) out->set("application", hjson::Value::string(cls->appName()));
+    EntryText::quoted(cls->name(), std::strlen(cls->name()), &mText.member("class", 5));
+    if (cls->appName())
+      EntryText::quoted(cls->appName(), std::strlen(cls->appName()), &mText.member("application", 11));
   }
-  out->set("handle", hjson::Value::string(handleText(o)));
-  DrawingFiler filer(mDb, out, o);
+  char handle[17] = "";
+  if (AcDbStub* stub = stubOf(o)) stub->handle.getIntoAsciiBuffer(handle, sizeof handle);
+  EntryText::quoted(handle, std::strlen(handle), &mText.member("handle", 6));
+  DrawingFiler filer(mDb, &mText, o);
   Acad::ErrorStatus es;
   {
     HostReadOpen open(o);
@@ -171,30 +92,42 @@ bool Writer::entryOf(AcDbObject* o, const char* type, hjson::Value* out, bool ne
   if (!filer.error().empty()) return fail(nullptr, filer.error());
   if (es != Acad::eOk)
     return fail(o, std::string(cls->name()) + " could not be saved: " + acadErrorStatusText(es));
-  if (!filer.fields().items().empty()) out->set("fields", std::move(filer.fields()));
+  mText.putFields();
+  mText.writeHead(mOut);
   // An object is written only under its owner, so that no handle is written twice.
   AcDbObject* extDict = objectOf(AcDbObjectState::extensionDictionary(o));
   if (extDict && AcDbObjectState::owner(extDict) == o->objectId()) {
-    hjson::Value nested;
-    if (!entryOf(extDict, "dictionary", &nested)) return false;
-    out->set("extensionDictionary", std::move(nested));
+    mText.streamMember("extensionDictionary", 19, mOut);
+    if (!entryOf(extDict, "dictionary", mText.valueLevel())) return false;
   }
-  const AcDbDictionary* dict = AcDbDictionary::cast(o);
-  if (dict && nestEntries) {
-    hjson::Value entries = hjson::Value::object();
+  mText.writeTail(mOut);
+  if (const AcDbDictionary* dict = AcDbDictionary::cast(o)) {
+    mText.streamMember("entries", 7, mOut);
+    int inner = mText.valueLevel() + 1;
+    bool first = true;
     for (const auto& e : AcDbObjectState::entries(dict).list) {
       if (!ownedEntry(e, dict)) continue;
-      hjson::Value child;
-      if (!objectEntry(e.id, &child)) return false;
-      entries.set(std::string(e.name()), std::move(child));
+      if (first) mOut->push_back('{');
+      EntryText::lineItem(first, inner, mOut);
+      first = false;
+      std::string_view name = e.name();
+      EntryText::quoted(name.data(), name.size(), mOut);
+      literal(mOut, ": ");
+      if (!objectEntry(e.id, inner)) return false;
+      mSink->spill();
     }
-    out->set("entries", std::move(entries));
+    if (first) literal(mOut, "{}");
+    else EntryText::closeLine('}', inner - 1, mOut);
   }
-  canonicalOrder(out);
+  if (withEntities) {
+    mText.streamMember("entities", 8, mOut);
+    if (!entities(AcDbBlockTableRecord::cast(o), mText.valueLevel())) return false;
+  }
+  mText.close(mOut);
   return true;
 }
 
-bool Writer::objectEntry(AcDbObjectId id, hjson::Value* out) {
+bool Writer::objectEntry(AcDbObjectId id, int level) {
   AcDbObject* o = objectOf(id);
   const char* type = "object";
   if (o->isA() == AcDbDictionary::desc()) type = "dictionary";
@@ -202,111 +135,111 @@ bool Writer::objectEntry(AcDbObjectId id, hjson::Value* out) {
   else if (const AcDbProxyObject* p = AcDbProxyObject::cast(o))
     type = AcDbObjectState::proxyData(p).className.empty() ? "proxyObject" : "object";
   else if (AcDbEntity::cast(o)) return fail(o, "an entity cannot be saved as a dictionary entry");
-  return entryOf(o, type, out);
+  return entryOf(o, type, level);
 }
 
-bool Writer::table(AcDbObjectId tableId, hjson::Value* out) {
-  *out = hjson::Value::array();
-  const AcDbSymbolTable* t = AcDbSymbolTable::cast(objectOf(tableId));
-  if (!t) return true;
-  for (AcDbObjectId id : AcDbObjectState::records(t).order) {
-    AcDbObject* record = objectOf(id);
-    if (!record) continue;
-    hjson::Value entry;
-    if (!entryOf(record, nullptr, &entry)) return false;
-    out->append(std::move(entry));
+// A block's entities, a list at level, one entity at a time.
+bool Writer::entities(const AcDbBlockTableRecord* block, int level) {
+  bool first = true;
+  for (AcDbObjectId eid : AcDbObjectState::entities(block).ids) {
+    AcDbEntity* e = AcDbEntity::cast(objectOf(eid));
+    if (!e) continue;
+    const char* type = entityTypeName(e);
+    if (!type) return fail(e, std::string("no file type for entities of class ") + e->isA()->name());
+    if (first) mOut->push_back('[');
+    EntryText::lineItem(first, level + 1, mOut);
+    first = false;
+    if (!entryOf(e, type, level + 1)) return false;
+    mSink->spill();
   }
+  if (first) literal(mOut, "[]");
+  else EntryText::closeLine(']', level, mOut);
   return true;
 }
 
-// The blocks, each with its "entities" streamed one entity at a time.
+bool Writer::table(AcDbObjectId tableId, int level) {
+  const AcDbSymbolTable* t = AcDbSymbolTable::cast(objectOf(tableId));
+  bool first = true;
+  if (t) {
+    for (AcDbObjectId id : AcDbObjectState::records(t).order) {
+      AcDbObject* record = objectOf(id);
+      if (!record) continue;
+      if (first) mOut->push_back('[');
+      EntryText::lineItem(first, level + 1, mOut);
+      first = false;
+      if (!entryOf(record, nullptr, level + 1)) return false;
+      mSink->spill();
+    }
+  }
+  if (first) literal(mOut, "[]");
+  else EntryText::closeLine(']', level, mOut);
+  return true;
+}
+
+// The blocks, each with its entities after its other members.
 bool Writer::blocks(int level) {
   const AcDbSymbolTable* t = AcDbSymbolTable::cast(objectOf(mDb->data()->blockTable));
-  bool firstBlock = true;
-  for (AcDbObjectId id : t ? AcDbObjectState::records(t).order : std::vector<AcDbObjectId>()) {
-    AcDbObject* record = objectOf(id);
-    if (!record) continue;
-    hjson::Value entry;
-    if (!entryOf(record, nullptr, &entry)) return false;
-    mOut->append(firstBlock ? "[\n" : ",\n");
-    firstBlock = false;
-    indent(level + 1);
-    openEntry(entry, level + 1);
-    key("entities", level + 2, entry.members().empty());
-    bool firstEntity = true;
-    for (AcDbObjectId eid : AcDbObjectState::entities(AcDbBlockTableRecord::cast(record)).ids) {
-      AcDbEntity* e = AcDbEntity::cast(objectOf(eid));
-      if (!e) continue;
-      const char* type = entityTypeName(e);
-      if (!type) return fail(e, std::string("no file type for entities of class ") + e->isA()->name());
-      hjson::Value child;
-      if (!entryOf(e, type, &child)) return false;
-      mOut->append(firstEntity ? "[\n" : ",\n");
-      firstEntity = false;
-      indent(level + 3);
-      value(child, level + 3);
+  bool first = true;
+  if (t) {
+    for (AcDbObjectId id : AcDbObjectState::records(t).order) {
+      AcDbObject* record = objectOf(id);
+      if (!record) continue;
+      if (first) mOut->push_back('[');
+      EntryText::lineItem(first, level + 1, mOut);
+      first = false;
+      if (!entryOf(record, nullptr, level + 1, true)) return false;
     }
-    closeStreamed(firstEntity, "[]", level + 2);
-    closeLine('}', level + 1);
   }
-  closeStreamed(firstBlock, "[]", level);
+  if (first) literal(mOut, "[]");
+  else EntryText::closeLine(']', level, mOut);
   return true;
 }
 
-// The named objects dictionary, its entries streamed one at a time.
-bool Writer::namedObjects(int level) {
-  AcDbObject* named = objectOf(mDb->data()->namedObjects);
-  hjson::Value entry;
-  if (!entryOf(named, nullptr, &entry, false)) return false;
-  openEntry(entry, level);
-  key("entries", level + 1, entry.members().empty());
+void Writer::sysvars(int level) {
+  AcDbDatabaseData* d = mDb->data();
   bool first = true;
-  if (const AcDbDictionary* dict = AcDbDictionary::cast(named)) {
-    for (const auto& e : AcDbObjectState::entries(dict).list) {
-      if (!ownedEntry(e, dict)) continue;
-      hjson::Value child;
-      if (!objectEntry(e.id, &child)) return false;
-      if (first) mOut->push_back('{');
-      key(std::string(e.name()), level + 2, first);
-      first = false;
-      value(child, level + 2);
-    }
+  for (const std::string& name : d->sysvarOrder) {
+    const SysVar& v = d->sysvars.at(name);
+    if (first) mOut->push_back('{');
+    EntryText::lineItem(first, level + 1, mOut);
+    first = false;
+    EntryText::quoted(name, mOut);
+    literal(mOut, ": ");
+    if (v.isString) EntryText::quoted(v.text, mOut);
+    else EntryText::number(v.value, mOut);
   }
-  closeStreamed(first, "{}", level + 1);
-  closeLine('}', level);
-  return true;
+  if (first) literal(mOut, "{}");
+  else EntryText::closeLine('}', level, mOut);
+}
+
+void Writer::topMember(const char* key, size_t size, bool first) {
+  if (first) mOut->push_back('{');
+  EntryText::lineItem(first, 1, mOut);
+  EntryText::quoted(key, size, mOut);
+  literal(mOut, ": ");
 }
 
 bool Writer::write() {
   AcDbDatabaseData* d = mDb->data();
-  mOut->push_back('{');
-  key("tilemode", 1, true);
-  value(hjson::Value::number(d->tilemode ? 1 : 0), 1);
-  hjson::Value vars = hjson::Value::object();
-  for (const std::string& name : d->sysvarOrder) {
-    const SysVar& v = d->sysvars.at(name);
-    vars.set(name, v.isString ? hjson::Value::string(v.text) : hjson::Value::number(v.value));
-  }
-  key("sysvars", 1, false);
-  value(vars, 1);
-  hjson::Value list;
-  if (!table(d->layerTable, &list)) return false;
-  key("layers", 1, false);
-  value(list, 1);
-  if (!table(d->linetypeTable, &list)) return false;
-  key("linetypes", 1, false);
-  value(list, 1);
-  key("blocks", 1, false);
+  topMember("tilemode", 8, true);
+  EntryText::number(d->tilemode ? 1 : 0, mOut);
+  topMember("sysvars", 7, false);
+  sysvars(1);
+  topMember("layers", 6, false);
+  if (!table(d->layerTable, 1)) return false;
+  topMember("linetypes", 9, false);
+  if (!table(d->linetypeTable, 1)) return false;
+  topMember("blocks", 6, false);
   if (!blocks(1)) return false;
-  if (objectOf(d->namedObjects)) {
-    key("namedObjects", 1, false);
-    if (!namedObjects(1)) return false;
+  if (AcDbObject* named = objectOf(d->namedObjects)) {
+    topMember("namedObjects", 12, false);
+    if (!entryOf(named, nullptr, 1)) return false;
   }
   if (d->hasAssembly) {
-    key("assembly", 1, false);
-    value(d->assembly, 1);
+    topMember("assembly", 8, false);
+    hjson::appendText(d->assembly, 1, mOut);
   }
-  mOut->append("\n}\n");
+  literal(mOut, "\n}\n");
   return true;
 }
 

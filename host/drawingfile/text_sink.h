@@ -16,22 +16,22 @@ class TextSink {
     mPiece.reserve(kPiece + kPiece / 4);
   }
 
-  void append(const std::string& s) { mText->append(s); spill(); }
-  void append(const std::string& s, size_t from, size_t n) { mText->append(s, from, n); spill(); }
-  void append(const char* s) { mText->append(s); spill(); }
-  void append(size_t n, char c) { mText->append(n, c); spill(); }
-  void push_back(char c) { mText->push_back(c); }
+  // The text the writer appends to; it stays the same string for the sink's
+  // lifetime. spill() hands a full piece on to the file (call it between
+  // entries: the text may be emptied).
+  std::string& text() { return *mText; }
+  void spill() {
+    if (mFile && mPiece.size() >= kPiece) flush();
+  }
   // Hands over what is left; false when the file did not take all of it.
   bool finish() { return flush(); }
 
  private:
   static constexpr size_t kPiece = 1 << 20;
-  void spill() {
-    if (mFile && mPiece.size() >= kPiece) flush();
-  }
+  // After a failure the rest is dropped as it comes, so that it does not pile up.
   bool flush() {
-    if (!mFile || !mOk) return mOk;
-    mOk = mFile->write(mPiece.data(), mPiece.size(), mError);
+    if (!mFile) return true;
+    if (mOk) mOk = mFile->write(mPiece.data(), mPiece.size(), mError);
     mPiece.clear();
     return mOk;
   }

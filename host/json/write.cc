@@ -8,14 +8,14 @@
 namespace hjson {
 namespace {
 
-void writeString(const std::string& s, std::string* out) {
+void writeString(const char* s, size_t n, std::string* out) {
   static const char kHex[] = "0123456789abcdef";
   out->push_back('"');
   size_t run = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
+  for (size_t i = 0; i < n; ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out->append(s, run, i - run);
+    out->append(s + run, i - run);
     run = i + 1;
     switch (c) {
       case '"': out->append("\\\""); break;
@@ -31,9 +31,11 @@ void writeString(const std::string& s, std::string* out) {
         out->push_back(kHex[c & 15]);
     }
   }
-  out->append(s, run, std::string::npos);
+  out->append(s + run, n - run);
   out->push_back('"');
 }
+
+void writeString(const std::string& s, std::string* out) { writeString(s.data(), s.size(), out); }
 
 void writeNumber(double d, std::string* out) {
   if (!std::isfinite(d)) {  // JSON has no such number
@@ -133,6 +135,10 @@ void writeCompactValue(const Value& v, std::string* out) {
 }
 
 }  // namespace
+
+void appendText(const Value& value, int level, std::string* out) { writeValue(value, level, out); }
+void appendQuoted(const char* s, size_t n, std::string* out) { writeString(s, n, out); }
+void appendNumber(double d, std::string* out) { writeNumber(d, out); }
 
 std::string writeCompact(const Value& value) {
   std::string out;

@@ -1,0 +1,129 @@
+#include "acdb15/entry_text.h"
+
+#include <cstring>
+
+#include "json/json.h"
+
+namespace hostdb {
+namespace {
+
+template <size_t N>
+bool is(const char* key, size_t size, const char (&name)[N]) {
+  return size == N - 1 && std::memcmp(key, name, N - 1) == 0;
+}
+
+// The rank of a member: identity first, structure last.
+int rankOf(const char* key, size_t size) {
+  switch (size ? key[0] : 0) {
+    case 't': return is(key, size, "type") ? 0 : 5;
+    case 'c': return is(key, size, "class") ? 1 : 5;
+    case 'a': return is(key, size, "application") ? 2 : 5;
+    case 'h': return is(key, size, "handle") ? 3 : 5;
+    case 'n': return is(key, size, "name") ? 4 : 5;
+    case 'x': return is(key, size, "xdata") ? 6 : 5;
+    case 'e':
+      if (is(key, size, "extensionDictionary")) return 7;
+      if (is(key, size, "erased")) return 8;
+      if (is(key, size, "edges")) return 9;
+      if (is(key, size, "entries") || is(key, size, "entities")) return 10;
+      return 5;
+    case 'f': return is(key, size, "fields") ? 9 : 5;
+    case 'g': return is(key, size, "graphics") ? 9 : 5;
+    case 'd': return is(key, size, "data") ? 9 : 5;
+    default: return 5;
+  }
+}
+
+}  // namespace
+
+EntryText::EntryText() = default;
+EntryText::~EntryText() = default;
+
+void EntryText::Frame::clear() {
+  any = false;
+  for (std::string& r : ranks) r.clear();
+  fields.clear();
+  itemStarts.clear();
+  fieldsInline = true;
+}
+
+void EntryText::number(double d, std::string* out) { hjson::appendNumber(d, out); }
+
+void EntryText::quoted(const char* s, size_t size, std::string* out) {
+  hjson::appendQuoted(s, size, out);
+}
+
+void EntryText::open(int level) {
+  if (mDepth == mFrames.size()) mFrames.push_back(std::make_unique<Frame>());
+  mTop = mFrames[mDepth++].get();
+  mTop->clear();
+  mTop->level = level;
+}
+
+std::string& EntryText::member(const char* key, size_t size) {
+  std::string& out = mTop->ranks[rankOf(key, size)];
+  // Every member starts with a comma; the first one written out leaves it.
+  out.append(",\n", 2);
+  indent(mTop->level + 1, &out);
+  quoted(key, size, &out);
+  out.append(": ", 2);
+  return out;
+}
+
+std::string& EntryText::item(bool plain) {
+  mTop->itemStarts.push_back(static_cast<uint32_t>(mTop->fields.size()));
+  if (!plain) mTop->fieldsInline = false;
+  return mTop->fields;
+}
+
+void EntryText::putFields() {
+  Frame& f = *mTop;
+  if (f.itemStarts.empty()) return;
+  std::string& out = member("fields", 6);
+  out.push_back('[');
+  for (size_t i = 0; i < f.itemStarts.size(); ++i) {
+    size_t from = f.itemStarts[i];
+    size_t to = i + 1 < f.itemStarts.size() ? f.itemStarts[i + 1] : f.fields.size();
+    if (f.fieldsInline) {
+      if (i) out.append(", ", 2);
+    } else {
+      lineItem(i == 0, f.level + 2, &out);
+    }
+    out.append(f.fields, from, to - from);
+  }
+  if (!f.fieldsInline) closeLine(']', f.level + 1, &out);
+  else out.push_back(']');
+}
+
+void EntryText::writeRanks(int from, int to, std::string* out) {
+  for (int r = from; r < to; ++r) {
+    const std::string& text = mTop->ranks[r];
+    if (text.empty()) continue;
+    if (mTop->any) out->append(text);
+    else out->append(text, 1, std::string::npos);
+    mTop->any = true;
+  }
+}
+
+void EntryText::writeHead(std::string* out) {
+  out->push_back('{');
+  writeRanks(0, kExtensionRank + 1, out);
+}
+
+void EntryText::writeTail(std::string* out) { writeRanks(kExtensionRank + 1, kRanks, out); }
+
+void EntryText::streamMember(const char* key, size_t size, std::string* out) {
+  lineItem(!mTop->any, mTop->level + 1, out);
+  mTop->any = true;
+  quoted(key, size, out);
+  out->append(": ", 2);
+}
+
+void EntryText::close(std::string* out) {
+  if (mTop->any) closeLine('}', mTop->level, out);
+  else out->push_back('}');
+  --mDepth;
+  mTop = mDepth ? mFrames[mDepth - 1].get() : nullptr;
+}
+
+}  // namespace hostdb
