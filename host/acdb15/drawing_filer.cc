@@ -21,7 +21,7 @@ FileReadScope::FileReadScope(FileReadHooks* hooks) : mPrevious(tReadHooks) { tRe
 FileReadScope::~FileReadScope() { tReadHooks = mPrevious; }
 FileReadHooks* FileReadScope::current() { return tReadHooks; }
 
-std::string placeText(const hjson::Value* v) {
+std::string placeText(const hjson::Node* v) {
   if (!v || !v->hasPlace() || !tReadHooks) return "";
   return tReadHooks->placeOf(v->place()) + ": ";
 }
@@ -42,7 +42,7 @@ std::string recordKindName(Field kind) {
   return kind == Field::kLayer ? "layer" : kind == Field::kLinetype ? "linetype" : "block";
 }
 
-std::string quotedText(const std::string& text) {
+std::string quotedText(std::string_view text) {
   static const char kHex[] = "0123456789abcdef";
   // A long text is shown in part, cut where a character begins.
   constexpr size_t kShown = 200;
@@ -69,17 +69,21 @@ std::string quotedText(const std::string& text) {
   return out;
 }
 
-bool parseHandle(const std::string& text, unsigned long long* value) {
+bool parseHandle(std::string_view text, unsigned long long* value) {
   if (text.empty() || text.size() > 16) return false;
-  for (char c : text)
+  unsigned long long v = 0;
+  for (char c : text) {
     if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-  *value = std::strtoull(text.c_str(), nullptr, 16);
-  return *value != 0;
+    v = v * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+  }
+  *value = v;
+  return v != 0;
 }
 
-DrawingFiler::DrawingFiler(AcDbDatabase* db, const hjson::Value* entry, const AcDbObject* subject)
+DrawingFiler::DrawingFiler(AcDbDatabase* db, const hjson::Node* entry, const AcDbObject* subject)
     : mDb(db), mIn(entry), mSubject(subject) {
   mInFields = entry ? entry->find("fields") : nullptr;
+  if (mInFields) mNextField = mInFields->items().begin();
 }
 
 Acad::ErrorStatus DrawingFiler::filerStatus() const {
@@ -101,7 +105,7 @@ DrawingFiler::Pending DrawingFiler::take() {
   return p;
 }
 
-bool DrawingFiler::fail(const hjson::Value* where, const std::string& what) {
+bool DrawingFiler::fail(const hjson::Node* where, const std::string& what) {
   if (mStatus == Acad::eOk) mStatus = Acad::eFilerError;
   if (!mError.empty()) return false;
   std::string place = placeText(where);

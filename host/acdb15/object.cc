@@ -272,10 +272,10 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
   if (es != Acad::eOk) return es;
   AcDbObjectState::set(this, hostdb::kErased, erased);
   if (hostdb::DrawingFiler* df = hostdb::drawingFiler(filer)) {
-    if (const hjson::Value* list = df->getValue("xdata")) {
+    if (const hjson::Node* list = df->getValue("xdata")) {
       hostdb::XData xdata;
       std::string what;
-      const hjson::Value* where = nullptr;
+      const hjson::Node* where = nullptr;
       if (!hostdb::xdataFromJson(*list, &xdata, &what, &where)) {
         df->fail(where, "\"xdata\": " + what);
         return Acad::eFilerError;
