@@ -54,6 +54,62 @@ TEST_F(DatabaseTest, MissingHandlesAreGivenAboveTheHighestAndNewOnesFollow) {
   EXPECT_EQ(cid.handle().value(), highest + 1);
 }
 
+// Objects without a handle in the file get theirs by part of the file, whatever
+// the order of its keys (named objects first here) and however the parts take
+// turns (each block, then its entities): tables' records before blocks, blocks
+// before entities, entities before named objects, and in file order within a part.
+TEST_F(DatabaseTest, MissingHandlesFollowThePartsOfTheFileNotItsOrder) {
+  load(R"({
+    "namedObjects": { "entries": { "N1": { "type": "xrecord", "data": [] },
+                                   "N2": { "type": "xrecord", "data": [] } } },
+    "blocks": [
+      { "name": "B1", "entities": [ { "type": "line", "start": [0,0,0], "end": [1,0,0] } ] },
+      { "name": "B2", "entities": [ { "type": "line", "start": [0,0,0], "end": [2,0,0] } ] }
+    ],
+    "linetypes": [ { "name": "DASH" } ],
+    "layers": [ { "name": "A" } ]
+  })");
+  auto handleOf = [](AcDbObjectId id) { return id.handle().value(); };
+  AcDbLayerTable* layers = nullptr;
+  AcDbLinetypeTable* linetypes = nullptr;
+  AcDbBlockTable* blocks = nullptr;
+  AcDbDictionary* named = nullptr;
+  ASSERT_EQ(db->getLayerTable(layers, AcDb::kForRead), Acad::eOk);
+  ASSERT_EQ(db->getLinetypeTable(linetypes, AcDb::kForRead), Acad::eOk);
+  ASSERT_EQ(db->getBlockTable(blocks, AcDb::kForRead), Acad::eOk);
+  ASSERT_EQ(db->getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
+  AcDbObjectId a, dash, b1, b2, n1, n2;
+  layers->getAt("A", a);
+  linetypes->getAt("DASH", dash);
+  blocks->getAt("B1", b1);
+  blocks->getAt("B2", b2);
+  named->getAt("N1", n1);
+  named->getAt("N2", n2);
+  std::vector<AcDbObjectId> lines;
+  for (AcDbObjectId block : {b1, b2}) {
+    AcDbBlockTableRecord* record = nullptr;
+    ASSERT_EQ(acdbOpenObject(record, block, AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableRecordIterator* it = nullptr;
+    ASSERT_EQ(record->newIterator(it), Acad::eOk);
+    for (; !it->done(); it->step()) {
+      AcDbObjectId id;
+      it->getEntityId(id);
+      lines.push_back(id);
+    }
+    delete it;
+    record->close();
+  }
+  ASSERT_EQ(lines.size(), 2u);
+  std::vector<uint64_t> handles = {handleOf(layers->objectId()), handleOf(a), handleOf(dash),
+                                   handleOf(b1), handleOf(b2), handleOf(lines[0]),
+                                   handleOf(lines[1]), handleOf(n1), handleOf(n2)};
+  layers->close();
+  linetypes->close();
+  blocks->close();
+  named->close();
+  for (size_t i = 1; i < handles.size(); ++i) EXPECT_LT(handles[i - 1], handles[i]) << i;
+}
+
 // Two drawings filled in turns, each past several chunks of stubs: every id, the
 // ids named by handle before their objects too, reports its own drawing, and each
 // handle finds its own object.
