@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cctype>
 #include <cstring>
+#include <typeinfo>
 
 #include "acdb15/database_data.h"
 #include "acdb15/fault_hooks.h"
@@ -30,7 +31,13 @@ void fileField(AcDbDwgFiler* filer, const char* name, size_t size, Field kind, i
   if (DrawingFiler* f = drawingFiler(filer)) f->nameNext(name, size, kind, defaultValue);
 }
 
-DrawingFiler* drawingFiler(AcDbDwgFiler* filer) { return dynamic_cast<DrawingFiler*>(filer); }
+// Every item filed asks this: a test of the exact type (the class is final) is a
+// load and a compare where a cast would walk the class hierarchy.
+DrawingFiler* drawingFiler(AcDbDwgFiler* filer) {
+  return filer && filer->filerType() == AcDb::kFileFiler && typeid(*filer) == typeid(DrawingFiler)
+             ? static_cast<DrawingFiler*>(filer)
+             : nullptr;
+}
 
 AcGeVector3d normalAsRead(const AcGeVector3d& v) {
   // Normalising again a vector of unit length may change its last digit.
