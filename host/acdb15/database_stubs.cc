@@ -1,8 +1,7 @@
 // Stubs, handles and the entry of objects into a database.
-#include <strings.h>
-
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "acdb15/database_data.h"
 #include "acdb15/object_tracking.h"
@@ -92,10 +91,16 @@ bool finishLoading(AcDbDatabase* db) {
 
 namespace {
 
+// The kept record still has the name: usually spelt as asked, so a plain compare
+// answers first.
+bool keptName(const char* have, const char* name) {
+  return std::strcmp(have, name) == 0 || sameNameIgnoringCase(have, name);
+}
+
 AcDbObjectId keptRecord(AcDbObjectId* kept, AcDbObjectId table, const char* name) {
   if (const AcDbObject* o = objectOf(*kept)) {
     if (!isErasedFlag(o) && AcDbObjectState::owner(o) == table &&
-        strcasecmp(AcDbObjectState::name(static_cast<const AcDbSymbolTableRecord*>(o)), name) == 0)
+        keptName(AcDbObjectState::name(static_cast<const AcDbSymbolTableRecord*>(o)), name))
       return *kept;
   }
   *kept = findRecord(table, name, false);

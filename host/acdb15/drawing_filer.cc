@@ -31,8 +31,9 @@ void fileField(AcDbDwgFiler* filer, const char* name, size_t size, Field kind, i
   if (DrawingFiler* f = drawingFiler(filer)) f->nameNext(name, size, kind, defaultValue);
 }
 
-// Every item filed asks this: a test of the exact type (the class is final) is a
-// load and a compare where a cast would walk the class hierarchy.
+// DrawingFiler is final: comparing the dynamic type is exact, and much cheaper than
+// a dynamic_cast on every filed item; the filer's type first turns the other
+// filers (the item tape) away without the comparison.
 DrawingFiler* drawingFiler(AcDbDwgFiler* filer) {
   return filer && filer->filerType() == AcDb::kFileFiler && typeid(*filer) == typeid(DrawingFiler)
              ? static_cast<DrawingFiler*>(filer)
