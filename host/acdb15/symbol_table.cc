@@ -25,6 +25,8 @@ AcDbObjectState::TableRecords& AcDbObjectState::records(const AcDbSymbolTable* t
 
 namespace hostdb {
 
+uint64_t gRecordNames = 1;
+
 std::string nameKey(const char* name) {
   std::string key = name ? name : "";
   for (char& c : key) c = upperAscii(c);
@@ -112,6 +114,7 @@ Acad::ErrorStatus renameRecord(AcDbSymbolTableRecord* record, const char* oldNam
   r.byName.erase(oldName, record->objectId());
   r.byName.put(newName, record->objectId());
   r.lastFound = AcDbObjectId::kNull;
+  ++gRecordNames;
   noteAnonymous(r, newName);
   return Acad::eOk;
 }
