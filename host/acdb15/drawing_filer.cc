@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cctype>
 #include <cstring>
+#include <typeinfo>
 
 #include "acdb15/database_data.h"
 #include "acdb15/fault_hooks.h"
@@ -30,7 +31,12 @@ void fileField(AcDbDwgFiler* filer, const char* name, size_t size, Field kind, i
   if (DrawingFiler* f = drawingFiler(filer)) f->nameNext(name, size, kind, defaultValue);
 }
 
-DrawingFiler* drawingFiler(AcDbDwgFiler* filer) { return dynamic_cast<DrawingFiler*>(filer); }
+// The class is final: a test of the exact type is enough, and cheaper than a cast
+// that searches the hierarchy (every named item asks).
+DrawingFiler* drawingFiler(AcDbDwgFiler* filer) {
+  return filer && typeid(*filer) == typeid(DrawingFiler) ? static_cast<DrawingFiler*>(filer)
+                                                         : nullptr;
+}
 
 AcGeVector3d normalAsRead(const AcGeVector3d& v) {
   // Normalising again a vector of unit length may change its last digit.

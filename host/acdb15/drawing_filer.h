@@ -71,7 +71,7 @@ inline void fileField(AcDbDwgFiler* filer, const char (&name)[N], Field kind = F
   fileField(filer, name, N - 1, kind, defaultValue);
 }
 
-class DrawingFiler : public AcDbDwgFiler {
+class DrawingFiler final : public AcDbDwgFiler {
  public:
   // Reads from entry.
   DrawingFiler(AcDbDatabase* db, const hjson::Value* entry, const AcDbObject* subject);

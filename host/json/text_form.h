@@ -6,17 +6,37 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace hjson {
+
+// Where the first character at or after from that needs an escape is (a control
+// character, '"' or '\\'); n when there is none. Eight bytes at a time.
+inline size_t escapeAt(const char* s, size_t from, size_t n) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  size_t i = from;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, s + i, 8);
+    uint64_t quote = w ^ (kOnes * '"'), backslash = w ^ (kOnes * '\\');
+    uint64_t hit = ((w - kOnes * 0x20) & ~w) | ((quote - kOnes) & ~quote) |
+                   ((backslash - kOnes) & ~backslash);
+    if (hit & kHighs) break;
+  }
+  for (; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20 || c == '"' || c == '\\') return i;
+  }
+  return n;
+}
 
 template <class Out>
 void quoteInto(Out* out, const char* s, size_t n) {
   static const char kHex[] = "0123456789abcdef";
   out->push_back('"');
   size_t run = 0;
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = escapeAt(s, 0, n); i < n; i = escapeAt(s, i + 1, n)) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
     out->append(s + run, i - run);
     run = i + 1;
     switch (c) {
