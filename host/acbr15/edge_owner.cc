@@ -11,7 +11,7 @@ AcBr::ErrorStatus edgeOwnerCount(AcDbObjectId id, int* count) {
   AcDbStub* s = id.stub();
   if (!s) return AcBr::eNullObjectId;
   AcDbObject* o = s->object;
-  if (!o || !s->database) return AcBr::eNotInDatabase;
+  if (!o || !s->database()) return AcBr::eNotInDatabase;
   if (hostdb::isDead(o) || hostdb::isErasedFlag(o)) return AcBr::eWasErased;
   hostdb::HostReadOpen open(o);
   const AcDbEntity* e = AcDbEntity::cast(o);

@@ -40,7 +40,10 @@ void convertToProxy(AcDbDatabase* db, AcDbStub& stub, AcDbObject* o, const AcRxC
   if (data->hasApplication) data->application = cls->appName();
   data->className = cls->name();
   data->proxyFlags = cls->proxyFlags();
-  if (!filer.fields().items().empty()) data->kept.set("fields", std::move(filer.fields()));
+  if (!filer.fields().items().empty()) {
+    data->kept = std::make_unique<hjson::Value>(hjson::Value::object());
+    data->kept->set("fields", std::move(filer.fields()));
+  }
 
   stub.object = proxy;
   stub.className = proxy->isA()->name();

@@ -1,6 +1,9 @@
 // The runtime classes of the drawing database, registered in "ClassDictionary"
 // when the library loads.
+#include <cstdint>
+
 #include "acdb15/object_state.h"
+#include "acrx15/class_events.h"
 #include "acdb15/xrecord.h"
 #include "dbdatabase.h"
 #include "dbbody.h"
@@ -85,20 +88,55 @@ struct LoadRegistration {
 
 }  // namespace
 
-namespace hostdb {
-bool isHostClass(const AcRxClass* cls) {
-  for (int i = 0; i < kClassCount; ++i)
-    if (classOf(static_cast<ClassIndex>(i)) == cls) return true;
-  return false;
-}
-}  // namespace hostdb
 
-#define HOST_DB_CLASS(Type, index)                                                   \
-  AcRxClass* Type::desc() { return classOf(index); }                                \
-  AcRxClass* Type::isA() const { return classOf(index); }                           \
-  Type* Type::cast(const AcRxObject* p) {                                            \
-    return p && p->isKindOf(classOf(index)) ? static_cast<Type*>(const_cast<AcRxObject*>(p)) \
-                                            : nullptr;                               \
+namespace {
+
+// What a class derives from among the drawing's own classes, one bit per index,
+// learnt at the first cast from it and kept while the class tree stays as it was:
+// a cast is then a virtual isA, a probe and a bit test, with no walk up the parents.
+struct KindOf {
+  const AcRxClass* cls = nullptr;
+  uint64_t version = 0;
+  uint32_t kinds = 0;
+};
+KindOf gKindOf[64];
+
+constexpr uint32_t kOwnClass = 1u << 31;  // cls is one of the drawing's own classes
+static_assert(kClassCount < 31, "a bit per class, and one for kOwnClass");
+
+// Learns what cls derives from (out of line: the usual cast finds it kept).
+__attribute__((noinline)) uint32_t learnKinds(KindOf& k, const AcRxClass* cls) {
+  uint32_t kinds = 0;
+  for (int i = 0; i < kClassCount; ++i) {
+    const AcRxClass* own = classOf(static_cast<ClassIndex>(i));
+    if (cls == own) kinds |= kOwnClass;
+    if (cls->isDerivedFrom(own)) kinds |= 1u << i;
+  }
+  k.cls = cls;
+  k.version = hostrx::gClassTreeVersion;
+  k.kinds = kinds;
+  return kinds;
+}
+
+inline uint32_t kindsOf(const AcRxClass* cls) {
+  uintptr_t bits = reinterpret_cast<uintptr_t>(cls);
+  KindOf& k = gKindOf[((bits >> 4) ^ (bits >> 10)) & 63];
+  return k.cls == cls && k.version == hostrx::gClassTreeVersion ? k.kinds : learnKinds(k, cls);
+}
+
+inline bool isKind(const AcRxObject* p, ClassIndex index) {
+  if (!p) return false;
+  const AcRxClass* cls = p->isA();
+  return cls && ((kindsOf(cls) >> index) & 1u);
+}
+
+}  // namespace
+
+#define HOST_DB_CLASS(Type, index)                                                           \
+  AcRxClass* Type::desc() { return classOf(index); }                                        \
+  AcRxClass* Type::isA() const { return classOf(index); }                                   \
+  Type* Type::cast(const AcRxObject* p) {                                                    \
+    return isKind(p, index) ? static_cast<Type*>(const_cast<AcRxObject*>(p)) : nullptr; \
   }
 
 HOST_DB_CLASS(AcDbObject, kObject)
@@ -130,10 +168,7 @@ AcRxClass* AcDbDatabase::isA() const { return classOf(kDatabase); }
 
 namespace hostdb {
 
-bool isDrawingClass(const AcRxClass* cls) {
-  for (const AcRxClass* c : classTable().classes)
-    if (c == cls) return true;
-  return false;
-}
+bool isDrawingClass(const AcRxClass* cls) { return cls && (kindsOf(cls) & kOwnClass) != 0; }
+bool isHostClass(const AcRxClass* cls) { return isDrawingClass(cls); }
 
 }  // namespace hostdb

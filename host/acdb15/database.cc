@@ -14,7 +14,7 @@ BareDatabaseScope::BareDatabaseScope() { ++gBareDepth; }
 BareDatabaseScope::~BareDatabaseScope() { --gBareDepth; }
 }  // namespace hostdb
 
-AcDbDatabase::AcDbDatabase() : mData(new AcDbDatabaseData) {
+AcDbDatabase::AcDbDatabase() : mData(new AcDbDatabaseData(this)) {
   hostdb::databaseCreated(this);
   mData->loading = true;
   AcDbBlockTable* blocks = new AcDbBlockTable;

@@ -14,15 +14,22 @@
 #include "json/json.h"
 
 struct AcDbDatabaseData {
+  explicit AcDbDatabaseData(AcDbDatabase* db) : stubs(db) {}
   hostdb::Stubs stubs;  // stable addresses; amortised growth
   hostdb::HandleIndex byHandle{&stubs};
   uint64_t highestHandle = 0;
-  // While a drawing is read, objects without a handle in the file wait here for
-  // one above the highest of the file: by the part of the file they belong to
-  // (loadPart, set by the reader), then in the order they were made.
+  // While a drawing is read, objects without a handle in the file (handle 0 in
+  // their stubs) wait for one above the highest of the file: by the part of the
+  // file they belong to (loadPart, set by the reader), then in the order they were
+  // made. The stubs made while one part was read follow each other, so the parts
+  // are kept as runs of stubs, one entry each time the part changes.
   bool loading = false;
   int loadPart = 0;
-  std::vector<std::pair<int, uint32_t>> pendingHandles;  // part, position in stubs
+  struct PendingRun {
+    int part;
+    uint32_t first;  // position of its first stub; it ends where the next run starts
+  };
+  std::vector<PendingRun> pendingRuns;
 
   AcDbObjectId blockTable, layerTable, linetypeTable, namedObjects;
   // Layer "0" and linetype "ByLayer" as last found (see defaultLayer).

@@ -1,8 +1,7 @@
 // Stubs, handles and the entry of objects into a database.
-#include <strings.h>
-
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "acdb15/database_data.h"
 #include "acdb15/object_tracking.h"
@@ -14,11 +13,9 @@ namespace {
 
 // A new stub at the end of the database's stubs, or null when the index can name
 // no more of them.
-AcDbStub* newStub(AcDbDatabaseData* d, AcDbDatabase* db) {
+AcDbStub* newStub(AcDbDatabaseData* d) {
   if (d->stubs.size() >= HandleIndex::kMaxStubs) return nullptr;
-  AcDbStub* s = &d->stubs.emplace_back();
-  s->database = db;
-  return s;
+  return &d->stubs.emplace_back();
 }
 
 uint32_t lastPosition(const AcDbDatabaseData* d) { return static_cast<uint32_t>(d->stubs.size() - 1); }
@@ -29,7 +26,7 @@ AcDbStub* claimStub(AcDbDatabase* db, uint64_t handle) {
   AcDbDatabaseData* d = db->data();
   if (handle != 0) {
     if (AcDbStub* known = d->byHandle.find(handle)) return known->object ? nullptr : known;
-    AcDbStub* s = newStub(d, db);
+    AcDbStub* s = newStub(d);
     if (!s) return nullptr;
     s->handle = AcDbHandle(handle);
     d->byHandle.insert(lastPosition(d));
@@ -37,13 +34,14 @@ AcDbStub* claimStub(AcDbDatabase* db, uint64_t handle) {
     return s;
   }
   if (d->loading) {
-    AcDbStub* s = newStub(d, db);
-    if (s) d->pendingHandles.emplace_back(d->loadPart, lastPosition(d));
+    AcDbStub* s = newStub(d);
+    if (s && (d->pendingRuns.empty() || d->pendingRuns.back().part != d->loadPart))
+      d->pendingRuns.push_back({d->loadPart, lastPosition(d)});
     return s;
   }
   uint64_t next = nextFreeHandle(db);
   if (next == 0) return nullptr;
-  AcDbStub* s = newStub(d, db);
+  AcDbStub* s = newStub(d);
   if (!s) return nullptr;
   s->handle = AcDbHandle(next);
   d->byHandle.insert(lastPosition(d));
@@ -67,35 +65,43 @@ uint64_t nextFreeHandle(AcDbDatabase* db) {
 bool finishLoading(AcDbDatabase* db) {
   AcDbDatabaseData* d = db->data();
   d->loading = false;
-  // By part, keeping the order of making within a part; a file read part after
-  // part is in that order already, and sorting it would only need a second list.
-  auto byPart = [](const std::pair<int, uint32_t>& a, const std::pair<int, uint32_t>& b) {
-    return a.first < b.first;
-  };
-  if (!std::is_sorted(d->pendingHandles.begin(), d->pendingHandles.end(), byPart))
-    std::stable_sort(d->pendingHandles.begin(), d->pendingHandles.end(), byPart);
-  d->byHandle.reserve(d->byHandle.size() + d->pendingHandles.size());
-  bool ok = true;
-  for (const auto& pending : d->pendingHandles) {
-    uint64_t next = nextFreeHandle(db);
-    if (next == 0) {
-      ok = false;
-      break;
+  // The runs by part, keeping the order of making within a part.
+  std::vector<AcDbDatabaseData::PendingRun> runs;
+  runs.swap(d->pendingRuns);
+  std::vector<std::pair<uint32_t, uint32_t>> ranges;  // [first, end) of each run, by part
+  ranges.reserve(runs.size());
+  for (size_t i = 0; i < runs.size(); ++i)
+    ranges.emplace_back(runs[i].first, i + 1 < runs.size() ? runs[i + 1].first
+                                                            : static_cast<uint32_t>(d->stubs.size()));
+  std::vector<size_t> order(runs.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&runs](size_t a, size_t b) { return runs[a].part < runs[b].part; });
+  for (size_t run : order) {
+    for (uint32_t position = ranges[run].first; position < ranges[run].second; ++position) {
+      AcDbStub& s = d->stubs[position];
+      if (!s.handle.isNull()) continue;  // its handle came from the file
+      uint64_t next = nextFreeHandle(db);
+      if (next == 0) return false;
+      s.handle = AcDbHandle(next);
+      d->byHandle.insert(position);
     }
-    d->stubs[pending.second].handle = AcDbHandle(next);
-    d->byHandle.insert(pending.second);
   }
-  d->pendingHandles.clear();
-  d->pendingHandles.shrink_to_fit();
-  return ok;
+  return true;
 }
 
 namespace {
 
+// The kept record still has the name: usually spelt as asked, so a plain compare
+// answers first.
+bool keptName(const char* have, const char* name) {
+  return std::strcmp(have, name) == 0 || sameNameIgnoringCase(have, name);
+}
+
 AcDbObjectId keptRecord(AcDbObjectId* kept, AcDbObjectId table, const char* name) {
   if (const AcDbObject* o = objectOf(*kept)) {
     if (!isErasedFlag(o) && AcDbObjectState::owner(o) == table &&
-        strcasecmp(AcDbObjectState::name(static_cast<const AcDbSymbolTableRecord*>(o)), name) == 0)
+        keptName(AcDbObjectState::name(static_cast<const AcDbSymbolTableRecord*>(o)), name))
       return *kept;
   }
   *kept = findRecord(table, name, false);
@@ -120,7 +126,6 @@ Acad::ErrorStatus enterDatabase(AcDbDatabase* db, AcDbObject* obj, AcDbObjectId 
   AcDbStub* s = claimStub(db, handle);
   if (!s) return Acad::eHandleInUse;
   s->object = obj;
-  s->database = db;
   s->className = obj->isA()->name();
   AcDbObjectState::stub(obj) = s;
   AcDbObjectState::owner(obj) = owner;

@@ -22,7 +22,7 @@ FileReadScope::FileReadScope(FileReadHooks* hooks) : mPrevious(tReadHooks) { tRe
 FileReadScope::~FileReadScope() { tReadHooks = mPrevious; }
 FileReadHooks* FileReadScope::current() { return tReadHooks; }
 
-std::string placeText(const hjson::Value* v) {
+std::string placeText(const hjson::Node* v) {
   if (!v || !v->hasPlace() || !tReadHooks) return "";
   return tReadHooks->placeOf(v->place()) + ": ";
 }
@@ -31,8 +31,8 @@ void fileField(AcDbDwgFiler* filer, const char* name, size_t size, Field kind, i
   if (DrawingFiler* f = drawingFiler(filer)) f->nameNext(name, size, kind, defaultValue);
 }
 
-// The class is final: a test of the exact type is enough, and cheaper than a cast
-// that searches the hierarchy (every named item asks).
+// DrawingFiler is final: comparing the dynamic type is exact, and much cheaper than
+// a dynamic_cast on every filed item.
 DrawingFiler* drawingFiler(AcDbDwgFiler* filer) {
   return filer && typeid(*filer) == typeid(DrawingFiler) ? static_cast<DrawingFiler*>(filer)
                                                          : nullptr;
@@ -48,7 +48,7 @@ std::string recordKindName(Field kind) {
   return kind == Field::kLayer ? "layer" : kind == Field::kLinetype ? "linetype" : "block";
 }
 
-std::string quotedText(const std::string& text) {
+std::string quotedText(std::string_view text) {
   static const char kHex[] = "0123456789abcdef";
   // A long text is shown in part, cut where a character begins.
   constexpr size_t kShown = 200;
@@ -75,17 +75,21 @@ std::string quotedText(const std::string& text) {
   return out;
 }
 
-bool parseHandle(const std::string& text, unsigned long long* value) {
+bool parseHandle(std::string_view text, unsigned long long* value) {
   if (text.empty() || text.size() > 16) return false;
-  for (char c : text)
+  unsigned long long v = 0;
+  for (char c : text) {
     if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-  *value = std::strtoull(text.c_str(), nullptr, 16);
-  return *value != 0;
+    v = v * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+  }
+  *value = v;
+  return v != 0;
 }
 
-DrawingFiler::DrawingFiler(AcDbDatabase* db, const hjson::Value* entry, const AcDbObject* subject)
+DrawingFiler::DrawingFiler(AcDbDatabase* db, const hjson::Node* entry, const AcDbObject* subject)
     : mDb(db), mIn(entry), mSubject(subject) {
   mInFields = entry ? entry->find("fields") : nullptr;
+  if (mInFields) mNextField = mInFields->items().begin();
 }
 
 Acad::ErrorStatus DrawingFiler::filerStatus() const {
@@ -107,7 +111,7 @@ DrawingFiler::Pending DrawingFiler::take() {
   return p;
 }
 
-bool DrawingFiler::fail(const hjson::Value* where, const std::string& what) {
+bool DrawingFiler::fail(const hjson::Node* where, const std::string& what) {
   if (mStatus == Acad::eOk) mStatus = Acad::eFilerError;
   if (!mError.empty()) return false;
   std::string place = placeText(where);

@@ -12,6 +12,7 @@
 #include "dbfiler.h"
 #include "gevec3d.h"
 #include "json/json.h"
+#include "json/node.h"
 
 class AcDbDatabase;
 class AcDbObject;
@@ -46,6 +47,9 @@ class FileReadHooks {
   // False when names must be resolved at once (no file is being read).
   virtual bool deferName(const AcDbObject* subject, Field kind, const std::string& name,
                          uint64_t offset) = 0;
+  // A proxy whose graphics name records of deferred names: its names are looked
+  // up after those of the entries.
+  virtual void resolveGraphicsLater(const AcDbObject* proxy) {}
 };
 // The hooks of the read in progress on this thread, for its lifetime.
 class FileReadScope {
@@ -60,7 +64,7 @@ class FileReadScope {
   FileReadHooks* mPrevious;
 };
 // "line L, column C: " for a value read from the file being read, else "".
-std::string placeText(const hjson::Value* v);
+std::string placeText(const hjson::Node* v);
 
 // Names the next item filed (drawing-file filer only); the name is a literal,
 // whose length the writer takes from its type.
@@ -74,7 +78,7 @@ inline void fileField(AcDbDwgFiler* filer, const char (&name)[N], Field kind = F
 class DrawingFiler final : public AcDbDwgFiler {
  public:
   // Reads from entry.
-  DrawingFiler(AcDbDatabase* db, const hjson::Value* entry, const AcDbObject* subject);
+  DrawingFiler(AcDbDatabase* db, const hjson::Node* entry, const AcDbObject* subject);
 
   Acad::ErrorStatus filerStatus() const override;
   AcDb::FilerType filerType() const override { return AcDb::kFileFiler; }
@@ -93,10 +97,10 @@ class DrawingFiler final : public AcDbDwgFiler {
   void nameNext(const char* name, size_t size, Field kind, int defaultValue);
   bool reading() const { return mIn != nullptr; }
   AcDbDatabase* database() const { return mDb; }
-  const hjson::Value* getValue(const char* name) const;  // null when absent
-  const hjson::Value* entry() const { return mIn; }       // reading: the whole entry
+  const hjson::Node* getValue(const char* name) const;  // null when absent
+  const hjson::Node* entry() const { return mIn; }       // reading: the whole entry
   // Records the first error, with the place of the value at fault; false.
-  bool fail(const hjson::Value* where, const std::string& what);
+  bool fail(const hjson::Node* where, const std::string& what);
   // Records an error that already says where it is.
   void failWith(const std::string& message);
   const std::string& error() const { return mError; }
@@ -157,17 +161,19 @@ class DrawingFiler final : public AcDbDwgFiler {
   // The value for the next read: null when a named field is absent (the item keeps
   // its value; the status is eOk) or after an error (it is not); *pending says
   // what was asked for.
-  const hjson::Value* nextIn(Pending* pending);
+  const hjson::Node* nextIn(Pending* pending);
   // Records that the value read for p is not what it must be; the status.
-  Acad::ErrorStatus refuse(const hjson::Value* v, const Pending& p, const char* what);
+  Acad::ErrorStatus refuse(const hjson::Node* v, const Pending& p, const char* what);
   std::string itemName(const Pending& p) const;
   Acad::ErrorStatus readId(AcDbObjectId* id);
 
   AcDbDatabase* mDb;
-  const hjson::Value* mIn = nullptr;
+  const hjson::Node* mIn = nullptr;
   const AcDbObject* mSubject;
   Pending mPending;
-  const hjson::Value* mInFields = nullptr;
+  // Reading: the entry's "fields" list and the next of its items.
+  const hjson::Node* mInFields = nullptr;
+  hjson::Node::Iterator mNextField{nullptr};
   size_t mFieldIndex = 0;
   Acad::ErrorStatus mStatus = Acad::eOk;
   std::string mError;
@@ -184,9 +190,9 @@ AcGeVector3d normalAsRead(const AcGeVector3d& v);
 std::string recordKindName(Field kind);
 // A text in a message: in double quotes, control characters escaped as JSON
 // escapes them, so that the message stays on one line.
-std::string quotedText(const std::string& text);
+std::string quotedText(std::string_view text);
 
 // A handle in the file: hexadecimal, any case, not zero.
-bool parseHandle(const std::string& text, unsigned long long* value);
+bool parseHandle(std::string_view text, unsigned long long* value);
 
 }  // namespace hostdb

@@ -12,7 +12,7 @@
 
 namespace hostdb {
 
-const hjson::Value* DrawingFiler::nextIn(Pending* pending) {
+const hjson::Node* DrawingFiler::nextIn(Pending* pending) {
   *pending = take();
   if (mStatus != Acad::eOk || !mIn) return nullptr;
   if (pending->name) {
@@ -28,17 +28,20 @@ const hjson::Value* DrawingFiler::nextIn(Pending* pending) {
     fail(mIn, "too few fields for " + cls);
     return nullptr;
   }
-  return &mInFields->items()[mFieldIndex++];
+  ++mFieldIndex;
+  const hjson::Node* v = &*mNextField;
+  ++mNextField;
+  return v;
 }
 
-Acad::ErrorStatus DrawingFiler::refuse(const hjson::Value* v, const Pending& p, const char* what) {
+Acad::ErrorStatus DrawingFiler::refuse(const hjson::Node* v, const Pending& p, const char* what) {
   fail(v, itemName(p) + what);
   return mStatus;
 }
 
 Acad::ErrorStatus DrawingFiler::readBool(bool* value) {
   Pending p;
-  const hjson::Value* v = nextIn(&p);
+  const hjson::Node* v = nextIn(&p);
   if (!v) return mStatus;
   if (!v->isBool()) return refuse(v, p, " must be true or false");
   *value = v->asBool();
@@ -46,7 +49,7 @@ Acad::ErrorStatus DrawingFiler::readBool(bool* value) {
 }
 
 namespace {
-bool integerIn(const hjson::Value& v, double low, double high, double* out) {
+bool integerIn(const hjson::Node& v, double low, double high, double* out) {
   if (!v.isNumber()) return false;
   double d = v.asNumber();
   if (d != std::floor(d) || d < low || d > high) return false;
@@ -57,7 +60,7 @@ bool integerIn(const hjson::Value& v, double low, double high, double* out) {
 
 Acad::ErrorStatus DrawingFiler::readInt16(Adesk::Int16* value) {
   Pending p;
-  const hjson::Value* v = nextIn(&p);
+  const hjson::Node* v = nextIn(&p);
   if (!v) return mStatus;
   double d;
   if (p.kind == Field::kColor) {
@@ -72,7 +75,7 @@ Acad::ErrorStatus DrawingFiler::readInt16(Adesk::Int16* value) {
 
 Acad::ErrorStatus DrawingFiler::readInt32(Adesk::Int32* value) {
   Pending p;
-  const hjson::Value* v = nextIn(&p);
+  const hjson::Node* v = nextIn(&p);
   if (!v) return mStatus;
   double d;
   if (!integerIn(*v, -2147483648.0, 2147483647.0, &d))
@@ -83,7 +86,7 @@ Acad::ErrorStatus DrawingFiler::readInt32(Adesk::Int32* value) {
 
 Acad::ErrorStatus DrawingFiler::readDouble(double* value) {
   Pending p;
-  const hjson::Value* v = nextIn(&p);
+  const hjson::Node* v = nextIn(&p);
   if (!v) return mStatus;
   if (!v->isNumber()) return refuse(v, p, " must be a number");
   *value = v->asNumber();
@@ -92,21 +95,22 @@ Acad::ErrorStatus DrawingFiler::readDouble(double* value) {
 
 Acad::ErrorStatus DrawingFiler::readString(char** value) {
   Pending p;
-  const hjson::Value* v = nextIn(&p);
+  const hjson::Node* v = nextIn(&p);
   if (!v) return mStatus;
   if (!v->isString()) return refuse(v, p, " must be a string");
-  *value = strdup(v->asString().c_str());
+  *value = strdup(v->text());
   return Acad::eOk;
 }
 
 Acad::ErrorStatus DrawingFiler::readPoint3d(AcGePoint3d* value) {
   Pending p;
-  const hjson::Value* v = nextIn(&p);
+  const hjson::Node* v = nextIn(&p);
   if (!v) return mStatus;
-  if (!v->isArray() || v->items().size() != 3 || !v->items()[0].isNumber() ||
-      !v->items()[1].isNumber() || !v->items()[2].isNumber())
+  // A list of three numbers is the list node and its three item nodes.
+  if (!v->isArray() || v->items().size() != 3 || !v[1].isNumber() || !v[2].isNumber() ||
+      !v[3].isNumber())
     return refuse(v, p, " must be a list of three numbers");
-  AcGePoint3d pt(v->items()[0].asNumber(), v->items()[1].asNumber(), v->items()[2].asNumber());
+  AcGePoint3d pt(v[1].asNumber(), v[2].asNumber(), v[3].asNumber());
   if (p.kind == Field::kNonZeroVector && pt.x == 0 && pt.y == 0 && pt.z == 0)
     return refuse(v, p, " is a zero vector");
   if (p.kind == Field::kNonZeroScale && (pt.x == 0 || pt.y == 0 || pt.z == 0))
@@ -117,7 +121,7 @@ Acad::ErrorStatus DrawingFiler::readPoint3d(AcGePoint3d* value) {
 
 Acad::ErrorStatus DrawingFiler::readId(AcDbObjectId* id) {
   Pending p;
-  const hjson::Value* v = nextIn(&p);
+  const hjson::Node* v = nextIn(&p);
   if (!v) return mStatus;
   if (p.kind == Field::kLayer || p.kind == Field::kLinetype || p.kind == Field::kBlock) {
     if (!v->isString()) return refuse(v, p, " must be a name");
@@ -125,12 +129,12 @@ Acad::ErrorStatus DrawingFiler::readId(AcDbObjectId* id) {
     AcDbObjectId table = p.kind == Field::kLayer      ? d->layerTable
                          : p.kind == Field::kLinetype ? d->linetypeTable
                                                       : d->blockTable;
-    AcDbObjectId found = findRecord(table, v->asString().c_str(), true);
+    AcDbObjectId found = findRecord(table, v->text(), true);
     if (found.isNull()) {
       // A record further on in the file: the reader puts it in at the end.
       FileReadHooks* hooks = FileReadScope::current();
       if (hooks && v->hasPlace() &&
-          hooks->deferName(mSubject, p.kind, v->asString(), v->place()))
+          hooks->deferName(mSubject, p.kind, std::string(v->asString()), v->place()))
         return Acad::eOk;
       return fail(v, recordKindName(p.kind) + " " + quotedText(v->asString()) + " does not exist"),
              mStatus;
@@ -152,7 +156,7 @@ Acad::ErrorStatus DrawingFiler::readId(AcDbObjectId* id) {
 Acad::ErrorStatus DrawingFiler::readHardOwnershipId(AcDbObjectId* id) { return readId(id); }
 Acad::ErrorStatus DrawingFiler::readSoftPointerId(AcDbObjectId* id) { return readId(id); }
 
-const hjson::Value* DrawingFiler::getValue(const char* name) const {
+const hjson::Node* DrawingFiler::getValue(const char* name) const {
   return mIn ? mIn->find(name) : nullptr;
 }
 

@@ -75,7 +75,7 @@ void fileEdgeEntry(DrawingFiler* df, const SolidEdge& e) {
   df->writePoint3d(AcGePoint3d(e.normal.x, e.normal.y, e.normal.z));
 }
 
-bool kindNamed(const std::string& name, SolidEdge::Kind* kind) {
+bool kindNamed(std::string_view name, SolidEdge::Kind* kind) {
   for (int k = 0; k < 3; ++k)
     if (name == kKindNames[k]) {
       *kind = static_cast<SolidEdge::Kind>(k);
@@ -86,21 +86,21 @@ bool kindNamed(const std::string& name, SolidEdge::Kind* kind) {
 
 // One entry of "edges", read through the curve type's own filing so that an edge
 // is checked as the entity of its type is; false with the filer's error.
-bool readEdgeEntry(DrawingFiler* df, const hjson::Value& entry, SolidEdge* edge) {
+bool readEdgeEntry(DrawingFiler* df, const hjson::Node& entry, SolidEdge* edge) {
   if (!entry.isObject()) return df->fail(&entry, "an edge must be an object");
-  const hjson::Value* type = entry.find("type");
+  const hjson::Node* type = entry.find("type");
   if (!type || !type->isString())
     return df->fail(type ? type : &entry, "an edge needs a \"type\" string");
   SolidEdge::Kind kind;
   if (!kindNamed(type->asString(), &kind))
     return df->fail(type, "an edge is a line, an arc or a circle, not " + quotedText(type->asString()));
-  for (const auto& member : entry.members()) {
-    if (member.first == "type") continue;
+  for (const hjson::Node& member : entry.members()) {
+    if (member.key() == "type") continue;
     bool known = false;
-    for (const char* f : fieldsOf(kind)) known = known || member.first == f;
+    for (const char* f : fieldsOf(kind)) known = known || member.key() == f;
     if (!known)
-      return df->fail(&member.second, "an edge (" + type->asString() + ") has no field " +
-                                          quotedText(member.first));
+      return df->fail(&member, "an edge (" + std::string(type->asString()) + ") has no field " +
+                                   quotedText(member.key()));
   }
   std::string error;
   AcDbEntity* curve;
@@ -115,7 +115,7 @@ bool readEdgeEntry(DrawingFiler* df, const hjson::Value& entry, SolidEdge* edge)
   edgeOfCurve(curve, edge);
   destroyNow(curve);
   if (kind != SolidEdge::kLine && !(edge->radius > 0)) {
-    const hjson::Value* r = entry.find("radius");
+    const hjson::Node* r = entry.find("radius");
     return df->fail(r ? r : &entry, "the radius of an edge must be greater than 0");
   }
   return true;
@@ -195,14 +195,14 @@ Acad::ErrorStatus EdgeData::fileOut(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus EdgeData::fileIn(AcDbDwgFiler* filer) {
   std::vector<SolidEdge> read;
   if (DrawingFiler* df = drawingFiler(filer)) {
-    const hjson::Value* list = df->getValue("edges");
+    const hjson::Node* list = df->getValue("edges");
     if (!list) return Acad::eOk;  // absent: the edges stay as they are
     if (!list->isArray()) {
       df->fail(list, "\"edges\" must be a list of curves");
       return Acad::eFilerError;
     }
     read.reserve(list->items().size());
-    for (const hjson::Value& entry : list->items()) {
+    for (const hjson::Node& entry : list->items()) {
       SolidEdge edge;
       if (!readEdgeEntry(df, entry, &edge)) return Acad::eFilerError;
       read.push_back(edge);

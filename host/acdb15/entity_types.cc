@@ -39,7 +39,7 @@ std::vector<EntityType>& types() {
   return *t;
 }
 
-std::string place(const hjson::Value& v) { return placeText(&v); }
+std::string place(const hjson::Node& v) { return placeText(&v); }
 
 }  // namespace
 
@@ -53,7 +53,7 @@ void registerEntityType(const char* name, ClassAccessor cls, EntityMaker make) {
   types().push_back({name, cls, make});
 }
 
-EntityMaker entityMaker(const std::string& name) {
+EntityMaker entityMaker(std::string_view name) {
   for (const EntityType& t : types())
     if (t.name == name) return t.make;
   return nullptr;
@@ -66,12 +66,37 @@ const char* entityTypeName(const AcDbEntity* e) {
   return nullptr;
 }
 
-AcDbEntity* makeEntity(AcDbDatabase* db, const hjson::Value& entry, std::string* error) {
+int entityTypeIndex(const AcDbEntity* e) {
+  AcRxClass* cls = e->isA();
+  const std::vector<EntityType>& t = types();
+  for (size_t i = 0; i < t.size(); ++i)
+    if (t[i].cls() == cls) return static_cast<int>(i);
+  return -1;
+}
+
+const char* entityTypeNameAt(int index) { return types()[static_cast<size_t>(index)].name.c_str(); }
+
+EntityMaker entityMakerAt(int index) { return types()[static_cast<size_t>(index)].make; }
+
+void setNamedRecord(AcDbEntity* e, Field kind, AcDbObjectId found) {
+  if (kind == Field::kLayer) {
+    AcDbObjectState::layer(e) = found;
+  } else if (kind == Field::kLinetype) {
+    AcDbObjectState::linetype(e) = found;
+  } else if (AcDbBlockReference* ref = AcDbBlockReference::cast(e)) {
+    bool open = isWriteOpen(ref);
+    AcDbObjectState::set(ref, kOpenForWrite, true);
+    ref->setBlockTableRecord(found);
+    AcDbObjectState::set(ref, kOpenForWrite, open);
+  }
+}
+
+AcDbEntity* makeEntity(AcDbDatabase* db, const hjson::Node& entry, std::string* error) {
   if (!entry.isObject()) {
     *error = place(entry) + "an entity must be an object";
     return nullptr;
   }
-  const hjson::Value* type = entry.find("type");
+  const hjson::Node* type = entry.find("type");
   if (!type || !type->isString()) {
     *error = place(type ? *type : entry) + "an entity needs a \"type\" string";
     return nullptr;

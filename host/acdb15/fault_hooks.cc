@@ -16,8 +16,8 @@ std::vector<std::string> targetsOf(const AcDbObject* o) {
   if (s) t.push_back(handleText(s->handle));
   if (const AcDbSymbolTableRecord* r = AcDbSymbolTableRecord::cast(o))
     t.push_back(AcDbObjectState::name(r));
-  if (s && s->database) {
-    AcDbDatabaseData* d = s->database->data();
+  if (s && s->database()) {
+    AcDbDatabaseData* d = s->database()->data();
     AcDbObjectId id(s);
     if (id == d->blockTable) t.push_back("BlockTable");
     else if (id == d->layerTable) t.push_back("LayerTable");

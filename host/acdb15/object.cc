@@ -67,7 +67,7 @@ void AcDbObject::getAcDbHandle(AcDbHandle& handle) const {
   handle = mStub ? mStub->handle : AcDbHandle();
 }
 
-AcDbDatabase* AcDbObject::database() const { return mStub ? mStub->database : nullptr; }
+AcDbDatabase* AcDbObject::database() const { return mStub ? mStub->database() : nullptr; }
 
 Acad::ErrorStatus AcDbObject::close() {
   if (hostdb::isDead(this)) {
@@ -160,9 +160,9 @@ Acad::ErrorStatus AcDbObject::handOverTo(AcDbObject* newObject, bool keepXData, 
   AcDbObjectState::set(newObject, hostdb::kOpenForWrite, true);
   if (AcDbEntity* e = AcDbEntity::cast(newObject)) {
     if (AcDbObjectState::layer(e).isNull())
-      AcDbObjectState::layer(e) = hostdb::defaultLayer(stub->database);
+      AcDbObjectState::layer(e) = hostdb::defaultLayer(stub->database());
     if (AcDbObjectState::linetype(e).isNull())
-      AcDbObjectState::linetype(e) = hostdb::defaultLinetype(stub->database);
+      AcDbObjectState::linetype(e) = hostdb::defaultLinetype(stub->database());
   }
   hostdb::noteInDatabase(newObject);
   hostdb::noteOpened(newObject);
@@ -272,10 +272,10 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
   if (es != Acad::eOk) return es;
   AcDbObjectState::set(this, hostdb::kErased, erased);
   if (hostdb::DrawingFiler* df = hostdb::drawingFiler(filer)) {
-    if (const hjson::Value* list = df->getValue("xdata")) {
+    if (const hjson::Node* list = df->getValue("xdata")) {
       hostdb::XData xdata;
       std::string what;
-      const hjson::Value* where = nullptr;
+      const hjson::Node* where = nullptr;
       if (!hostdb::xdataFromJson(*list, &xdata, &what, &where)) {
         df->fail(where, "\"xdata\": " + what);
         return Acad::eFilerError;

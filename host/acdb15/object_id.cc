@@ -5,6 +5,7 @@
 
 #include "acdb15/object_state.h"
 #include "acdb15/object_tracking.h"
+#include "acdb15/stub_array.h"
 #include "dbid.h"
 
 const AcDbObjectId AcDbObjectId::kNull;
@@ -28,7 +29,9 @@ bool AcDbObjectId::isErased() const {
 
 AcDbHandle AcDbObjectId::handle() const { return mStub ? mStub->handle : AcDbHandle(); }
 
-AcDbDatabase* AcDbObjectId::database() const { return mStub ? mStub->database : nullptr; }
+AcDbDatabase* AcDbObjectId::database() const { return mStub ? mStub->database() : nullptr; }
+
+AcDbDatabase* AcDbStub::database() const { return hostdb::StubArray::databaseOf(this); }
 
 namespace hostdb {
 

@@ -16,8 +16,8 @@
 struct AcDbStub {
   AcDbHandle handle;
   AcDbObject* object = nullptr;  // null for a handle named before its object was read
-  AcDbDatabase* database = nullptr;
   const char* className = nullptr;  // of the object, for messages after it is gone
+  AcDbDatabase* database() const;  // the database whose stubs hold this one
 };
 
 namespace hostdb {

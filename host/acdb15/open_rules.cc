@@ -40,7 +40,8 @@ Acad::ErrorStatus openObject(AcDbObject*& out, AcDbObjectId id, AcDb::OpenMode m
   return Acad::eOk;
 }
 
-Acad::ErrorStatus checkWrite(const AcDbObject* o, const char* operation, bool refuse) {
+// The slow half of checkWrite: the write is refused and reported.
+Acad::ErrorStatus reportWrite(const AcDbObject* o, const char* operation, bool refuse) {
   const char* refused = refuse ? "; refused, nothing changed" : "";
   if (isDead(o)) {
     hoststrict::violation(operation, describe(o),

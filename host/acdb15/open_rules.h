@@ -34,7 +34,15 @@ bool onLockedLayer(const AcDbObject* o);
 // deleted: reported, and the status that refuses it (eOk when the write may go on).
 // refuse false: the caller cannot refuse (assertWriteEnabled), so the message
 // does not say so.
-Acad::ErrorStatus checkWrite(const AcDbObject* o, const char* operation, bool refuse = true);
+Acad::ErrorStatus reportWrite(const AcDbObject* o, const char* operation, bool refuse);
+inline Acad::ErrorStatus checkWrite(const AcDbObject* o, const char* operation,
+                                    bool refuse = true) {
+  if (!isDead(o)) {
+    AcDbStub* s = stubOf(o);
+    if (!s || s->object != o || isWriteOpen(o)) return Acad::eOk;
+  }
+  return reportWrite(o, operation, refuse);
+}
 // A read of an object of a database that is not open (closed already, or never
 // opened), or of one already deleted: reported. True when the read is sound.
 void reportRead(const AcDbObject* o, const char* operation);

@@ -51,13 +51,6 @@ class PositionIndex {
     mSlots[i] = Slot();
     --mCount;
   }
-  // Makes room for count positions in all, so that adding up to them rehashes
-  // once at most, here.
-  void reserve(size_t count) {
-    size_t capacity = mCapacity == 0 ? 8 : mCapacity;
-    while (count * 4 > capacity * 3) capacity *= 2;
-    if (capacity != mCapacity) rehash(capacity);
-  }
   size_t size() const { return mCount; }
   // The bytes the slots take, for the memory figures.
   size_t bytes() const { return mCapacity * sizeof(Slot); }

@@ -1,7 +1,9 @@
 // What a proxy keeps of the object it stands for. Stand-in only.
 #pragma once
+#include <memory>
 #include <string>
 
+#include "acdb15/proxy_graphics.h"
 #include "dbproxy.h"
 #include "json/json.h"
 
@@ -16,8 +18,8 @@ struct ProxyData {
   std::string className;
   int proxyFlags = 0;
   // Every other field of the entry as read (the object's own "fields" among
-  // them), written back unchanged.
-  hjson::Value kept = hjson::Value::object();
+  // them), written back unchanged; null when there is none.
+  std::unique_ptr<hjson::Value> kept;
 };
 
 // "class", "application" and the kept fields of an entry. known lists the fields
@@ -29,5 +31,5 @@ bool readProxyData(DrawingFiler* filer, ProxyData* data, const char* const* know
 
 struct AcDbProxyObject::Data : hostdb::ProxyData {};
 struct AcDbProxyEntity::Data : hostdb::ProxyData {
-  hjson::Value graphics = hjson::Value::array();  // entity entries, made afresh by explode
+  hostdb::ProxyGraphics graphics;  // the entities explode makes afresh
 };

@@ -49,17 +49,7 @@ Acad::ErrorStatus AcDbProxyEntity::explode(AcDbVoidPtrArray& entitySet) const {
   // calls fires inside it. Should an entity still not be made, explode fails and
   // hands out nothing rather than drop a part of the graphics.
   hostfault::HoldOff hostWork;
-  AcDbVoidPtrArray made;
-  for (const hjson::Value& entry : mData->graphics.items()) {
-    std::string error;
-    AcDbEntity* e = hostdb::makeEntity(db, entry, &error);
-    if (!e) {
-      for (int i = 0; i < made.length(); ++i) hostdb::destroyNow(static_cast<AcDbEntity*>(made[i]));
-      return Acad::eInvalidInput;
-    }
-    made.append(e);
-  }
-  for (int i = 0; i < made.length(); ++i) entitySet.append(made[i]);
+  if (!mData->graphics.make(db, &entitySet)) return Acad::eInvalidInput;
   return Acad::eOk;
 }
 
@@ -68,7 +58,13 @@ Acad::ErrorStatus AcDbProxyEntity::dwgOutFields(AcDbDwgFiler* filer) const {
   if (es != Acad::eOk) return es;
   if (hostdb::DrawingFiler* df = hostdb::drawingFiler(filer)) {
     hostdb::writeProxyData(df, *mData);
-    df->putValue("graphics", mData->graphics);
+    hjson::Value graphics;
+    std::string error;
+    if (!mData->graphics.savedEntries(df->database(), &graphics, &error)) {
+      df->failWith(error);
+      return Acad::eFilerError;
+    }
+    df->putValue("graphics", std::move(graphics));
   }
   return es;
 }
@@ -82,23 +78,12 @@ Acad::ErrorStatus AcDbProxyEntity::dwgInFields(AcDbDwgFiler* filer) {
       "type",  "handle", "erased",   "xdata",   "extensionDictionary", "class",
       "application", "layer",  "color", "linetype", "visible", "graphics", nullptr};
   if (!hostdb::readProxyData(df, mData, kKnown)) return Acad::eFilerError;
-  if (const hjson::Value* graphics = df->getValue("graphics")) {
+  if (const hjson::Node* graphics = df->getValue("graphics")) {
     if (!graphics->isArray()) {
       df->fail(graphics, "\"graphics\" must be a list of entities");
       return Acad::eFilerError;
     }
-    // Each graphics entity is made once now, so that a damaged one is refused
-    // with the file rather than lost at explode.
-    for (const hjson::Value& entry : graphics->items()) {
-      std::string error;
-      AcDbEntity* e = hostdb::makeEntity(df->database(), entry, &error);
-      if (!e) {
-        df->failWith(error);
-        return Acad::eFilerError;
-      }
-      hostdb::destroyNow(e);
-    }
-    mData->graphics = *graphics;
+    if (!mData->graphics.read(df, *graphics, this)) return Acad::eFilerError;
   }
   return es;
 }

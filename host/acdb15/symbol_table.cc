@@ -1,4 +1,5 @@
 // Symbol tables: records in order, names ignoring case, anonymous numbering.
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
@@ -24,23 +25,9 @@ AcDbObjectState::TableRecords& AcDbObjectState::records(const AcDbSymbolTable* t
 
 namespace hostdb {
 
-namespace {
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// True when name, in upper case, is key.
-bool isKeyOf(const std::string& key, const char* name) {
-  size_t i = 0;
-  for (; i < key.size(); ++i)
-    if (name[i] == '\0' || upper(name[i]) != key[i]) return false;
-  return name[i] == '\0';
-}
-
-}  // namespace
-
 std::string nameKey(const char* name) {
   std::string key = name ? name : "";
-  for (char& c : key) c = upper(c);
+  for (char& c : key) c = upperAscii(c);
   return key;
 }
 
@@ -53,14 +40,12 @@ AcDbObjectId findRecordIn(const AcDbSymbolTable* table, const char* name, bool i
   AcDbObjectState::TableRecords& r = AcDbObjectState::records(table);
   AcDbObjectId found;
   if (!r.lastFound.isNull() &&
-      (std::strcmp(r.lastAsked.c_str(), name) == 0 || isKeyOf(r.lastKey, name))) {
+      (std::strcmp(r.lastAsked.c_str(), name) == 0 || NameIndex::isKeyOf(r.lastKey, name))) {
     found = r.lastFound;
   } else {
-    std::string key = nameKey(name);
-    auto it = r.byName.find(key);
-    if (it == r.byName.end()) return AcDbObjectId::kNull;
-    found = it->second;
-    r.lastKey.swap(key);
+    found = r.byName.find(name);
+    if (found.isNull()) return AcDbObjectId::kNull;
+    r.lastKey = nameKey(name);
     r.lastAsked = name;
     r.lastFound = found;
   }
@@ -73,37 +58,32 @@ AcDbObjectId findRecordIn(const AcDbSymbolTable* table, const char* name, bool i
 
 namespace {
 
-// "*B" and a letter: the letter's index, else -1.
-int anonymousLetter(const std::string& key) {
-  if (key.size() < 2 || key[0] != '*' || key[1] < 'A' || key[1] > 'Z') return -1;
-  return key[1] - 'A';
-}
-
 // Keeps the per-letter maximum for a numbered anonymous name such as "*B12".
-void noteAnonymous(AcDbObjectState::TableRecords& r, const std::string& key) {
-  int letter = anonymousLetter(key);
-  if (letter < 0 || key.size() < 3 || key.size() > 11) return;
+void noteAnonymous(AcDbObjectState::TableRecords& r, const char* name) {
+  if (name[0] != '*') return;
+  char letter = upperAscii(name[1]);
+  if (letter < 'A' || letter > 'Z' || !name[2]) return;
   long n = 0;  // at most nine digits: no overflow
-  for (size_t i = 2; i < key.size(); ++i) {
-    if (key[i] < '0' || key[i] > '9') return;
-    n = n * 10 + (key[i] - '0');
+  size_t i = 2;
+  for (; name[i]; ++i) {
+    if (i > 10 || name[i] < '0' || name[i] > '9') return;
+    n = n * 10 + (name[i] - '0');
   }
-  if (n > r.anonymousMax[letter] && n < 2147483647) r.anonymousMax[letter] = static_cast<int>(n);
+  int& most = r.anonymousMax[letter - 'A'];
+  if (n > most && n < 2147483647) most = static_cast<int>(n);
 }
 
-bool nameTaken(const AcDbObjectState::TableRecords& r, const std::string& key) {
-  auto it = r.byName.find(key);
-  if (it == r.byName.end()) return false;
-  AcDbObject* o = objectOf(it->second);
+bool nameTaken(const AcDbObjectState::TableRecords& r, const char* name) {
+  AcDbObject* o = objectOf(r.byName.find(name));
   return o && !isErasedFlag(o);
 }
 
-void index(AcDbObjectState::TableRecords& r, const std::string& key, AcDbObjectId id, size_t position) {
+void index(AcDbObjectState::TableRecords& r, const char* name, AcDbObjectId id, size_t position) {
   if (position < r.order.size()) r.order.insert(r.order.begin() + static_cast<long>(position), id);
   else r.order.push_back(id);
-  r.byName[key] = id;
+  r.byName.put(name, id);
   r.lastFound = AcDbObjectId::kNull;
-  noteAnonymous(r, key);
+  noteAnonymous(r, name);
 }
 
 }  // namespace
@@ -111,11 +91,11 @@ void index(AcDbObjectState::TableRecords& r, const std::string& key, AcDbObjectI
 Acad::ErrorStatus insertRecord(AcDbSymbolTable* table, AcDbSymbolTableRecord* record,
                                uint64_t handle, size_t position, AcDbObjectId* id) {
   AcDbObjectState::TableRecords& r = AcDbObjectState::records(table);
-  std::string key = nameKey(AcDbObjectState::name(record));
-  if (nameTaken(r, key)) return Acad::eDuplicateKey;
+  const char* name = AcDbObjectState::name(record);
+  if (nameTaken(r, name)) return Acad::eDuplicateKey;
   Acad::ErrorStatus es = enterDatabase(table->database(), record, table->objectId(), handle);
   if (es != Acad::eOk) return es;
-  index(r, key, record->objectId(), position);
+  index(r, name, record->objectId(), position);
   if (id) *id = record->objectId();
   return Acad::eOk;
 }
@@ -126,20 +106,23 @@ Acad::ErrorStatus renameRecord(AcDbSymbolTableRecord* record, const char* oldNam
   AcDbSymbolTable* table = AcDbSymbolTable::cast(objectOf(AcDbObjectState::owner(record)));
   if (!table || !stubOf(record)) return Acad::eOk;
   AcDbObjectState::TableRecords& r = AcDbObjectState::records(table);
-  std::string oldKey = nameKey(oldName), newKey = nameKey(newName);
-  if (oldKey == newKey) return Acad::eOk;
-  if (nameTaken(r, newKey)) return Acad::eDuplicateKey;
-  auto it = r.byName.find(oldKey);
-  if (it != r.byName.end() && it->second == record->objectId()) r.byName.erase(it);
-  r.byName[newKey] = record->objectId();
+  if (!oldName) oldName = "";
+  if (sameNameIgnoringCase(oldName, newName)) return Acad::eOk;
+  if (nameTaken(r, newName)) return Acad::eDuplicateKey;
+  r.byName.erase(oldName, record->objectId());
+  r.byName.put(newName, record->objectId());
   r.lastFound = AcDbObjectId::kNull;
-  noteAnonymous(r, newKey);
+  noteAnonymous(r, newName);
   return Acad::eOk;
 }
 
 }  // namespace hostdb
 
 // --- AcDbSymbolTableRecord
+
+namespace {
+constexpr size_t kNameRoom = 16;
+}  // namespace
 
 AcDbSymbolTableRecord::AcDbSymbolTableRecord() = default;
 AcDbSymbolTableRecord::~AcDbSymbolTableRecord() {
@@ -168,7 +151,16 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const char* name) {
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setName")) return refused;
   Acad::ErrorStatus es = hostdb::renameRecord(this, mName, name);
   if (es != Acad::eOk) return es;
-  char* copy = strdup(name);
+  size_t length = std::strlen(name);
+  // A name takes at least kNameRoom bytes, so that a short name that nobody was lent
+  // is renamed in place (the anonymous "*B" that add numbers, for one).
+  if (mName && !hostdb::lentText(this) && length < std::max(std::strlen(mName) + 1, kNameRoom)) {
+    std::memcpy(mName, name, length + 1);
+    return Acad::eOk;
+  }
+  char* copy = static_cast<char*>(std::malloc(std::max(length + 1, kNameRoom)));
+  if (!copy) return Acad::eOutOfMemory;
+  std::memcpy(copy, name, length + 1);
   if (hostdb::lentText(this)) hoststrict::unlend(mName);
   std::free(mName);
   mName = copy;

@@ -3,14 +3,14 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "acdb15/name_index.h"
 #include "dbsymtb.h"
 
 struct AcDbSymbolTable::Records {
   std::vector<AcDbObjectId> order;
-  std::unordered_map<std::string, AcDbObjectId> byName;  // upper-case name -> latest record
+  hostdb::NameIndex byName;  // name, ignoring case -> latest record
   int anonymousMax[26] = {};  // "*B7" makes the maximum of B at least 7
   // The last name looked up and what the index gave for it, so that a command that
   // asks for the same record again and again ("*Model_Space" for every wire) does

@@ -30,8 +30,8 @@ XDataItem::Kind codeKind(int code) {
   return numberKind(code);
 }
 
-bool xdataFromJson(const hjson::Value& list, XData* out, std::string* what,
-                   const hjson::Value** where) {
+bool xdataFromJson(const hjson::Node& list, XData* out, std::string* what,
+                   const hjson::Node** where) {
   out->clear();
   *where = &list;
   if (!list.isArray()) {
@@ -39,7 +39,7 @@ bool xdataFromJson(const hjson::Value& list, XData* out, std::string* what,
     return false;
   }
   out->reserve(list.items().size());
-  for (const hjson::Value& pair : list.items()) {
+  for (const hjson::Node& pair : list.items()) {
     *where = &pair;
     if (!pair.isArray() || pair.items().size() != 2 || !pair.items()[0].isNumber()) {
       *what = "must be a [groupCode, value] pair";
@@ -52,7 +52,7 @@ bool xdataFromJson(const hjson::Value& list, XData* out, std::string* what,
     }
     XDataItem item;
     item.code = static_cast<Adesk::Int16>(code);
-    const hjson::Value& v = pair.items()[1];
+    const hjson::Node& v = pair.items()[1];
     *where = &v;
     // The value's form follows its group code, as a result buffer's does.
     item.kind = codeKind(item.code);

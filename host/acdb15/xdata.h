@@ -6,6 +6,7 @@
 
 #include "adsdef.h"
 #include "json/json.h"
+#include "json/node.h"
 
 namespace hostdb {
 
@@ -25,8 +26,8 @@ XDataItem::Kind codeKind(int code);
 
 // The drawing file's form: a list of [groupCode, value] pairs. false with a message
 // and the offending value when an item has the wrong form.
-bool xdataFromJson(const hjson::Value& list, XData* out, std::string* what,
-                   const hjson::Value** where);
+bool xdataFromJson(const hjson::Node& list, XData* out, std::string* what,
+                   const hjson::Node** where);
 hjson::Value xdataToJson(const XData& data);
 
 // Result buffers (host allocations the caller releases with acutRelRb). With an

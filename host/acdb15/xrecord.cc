@@ -19,9 +19,9 @@ Acad::ErrorStatus AcDbXrecord::dwgInFields(AcDbDwgFiler* filer) {
   if (es != Acad::eOk) return es;
   hostdb::DrawingFiler* df = hostdb::drawingFiler(filer);
   if (!df) return es;
-  if (const hjson::Value* list = df->getValue("data")) {
+  if (const hjson::Node* list = df->getValue("data")) {
     std::string what;
-    const hjson::Value* where = nullptr;
+    const hjson::Node* where = nullptr;
     if (!hostdb::xdataFromJson(*list, &mData, &what, &where)) {
       df->fail(where, "\"data\": " + what);
       return Acad::eFilerError;

@@ -1,6 +1,7 @@
 // Runtime class descriptors: registration by name, the parent links and deletion.
 #include <string>
 
+#include "acrx15/class_events.h"
 #include "acrx15/fault.h"
 #include "acrx15/strict.h"
 #include "acrx15/sys_registry.h"
@@ -12,12 +13,20 @@ struct AcRxClass::Data {
   int proxyFlags = 0, dwgVersion = 0, maintenanceVersion = 0;
   AcRxPseudoConstructor constructor = nullptr;
   AcRxClass* parent = nullptr;
+  // Each text is registered as lent at its first handing out: the texts never
+  // change, so later calls cost nothing.
+  bool nameLent = false, appNameLent = false, dxfNameLent = false;
 };
+
+namespace hostrx {
+uint64_t gClassTreeVersion = 0;
+}  // namespace hostrx
 
 // The one place that may make descriptors.
 class AcRxClassRegistry {
  public:
   static AcRxClass* make(const char* name, const char* parentName) {
+    ++hostrx::gClassTreeVersion;
     AcRxClass* cls = new AcRxClass;
     cls->mData->name = name;
     if (parentName) cls->mData->parentName = parentName;
@@ -28,9 +37,9 @@ class AcRxClassRegistry {
 
 AcRxClass::AcRxClass() : mData(new Data) {}
 AcRxClass::~AcRxClass() {
-  hoststrict::unlend(mData->name.c_str());
-  hoststrict::unlend(mData->appName.c_str());
-  hoststrict::unlend(mData->dxfName.c_str());
+  if (mData->nameLent) hoststrict::unlend(mData->name.c_str());
+  if (mData->appNameLent) hoststrict::unlend(mData->appName.c_str());
+  if (mData->dxfNameLent) hoststrict::unlend(mData->dxfName.c_str());
   delete mData;
 }
 
@@ -38,19 +47,26 @@ AcRxClass* AcRxClass::desc() { return hostrx::sysRegistry().classClass; }
 AcRxClass* AcRxClass::isA() const { return desc(); }
 
 // The texts are the descriptor's own: lent, never the caller's to free.
+namespace {
+const char* lent(const std::string& text, bool& isLent, const char* what) {
+  if (!isLent) {
+    hoststrict::lend(text.c_str(), what);
+    isLent = true;
+  }
+  return text.c_str();
+}
+}  // namespace
+
 const char* AcRxClass::name() const {
-  hoststrict::lend(mData->name.c_str(), "the name of a runtime class");
-  return mData->name.c_str();
+  return lent(mData->name, mData->nameLent, "the name of a runtime class");
 }
 const char* AcRxClass::appName() const {
   if (!mData->hasAppName) return nullptr;
-  hoststrict::lend(mData->appName.c_str(), "the application name of a runtime class");
-  return mData->appName.c_str();
+  return lent(mData->appName, mData->appNameLent, "the application name of a runtime class");
 }
 const char* AcRxClass::dxfName() const {
   if (!mData->hasDxfName) return nullptr;
-  hoststrict::lend(mData->dxfName.c_str(), "the DXF name of a runtime class");
-  return mData->dxfName.c_str();
+  return lent(mData->dxfName, mData->dxfNameLent, "the DXF name of a runtime class");
 }
 int AcRxClass::proxyFlags() const { return mData->proxyFlags; }
 int AcRxClass::dwgVersion() const { return mData->dwgVersion; }
@@ -75,6 +91,7 @@ namespace hostrx {
 AcRxClass* makeBuiltInClass(SysRegistry& reg, const char* name, AcRxClass* parent) {
   AcRxClass* cls = AcRxClassRegistry::make(name, parent ? parent->name() : nullptr);
   AcRxClassRegistry::data(cls).parent = parent;
+  ++gClassTreeVersion;
   reg.classes.atPut(name, cls);
   reg.live.insert(cls);
   return cls;
@@ -118,7 +135,10 @@ void acrxBuildClassHierarchy() {
     auto& d = AcRxClassRegistry::data(c);
     if (d.parent || d.parentName.empty()) continue;
     AcRxObject* parent = reg.classes.at(d.parentName.c_str());
-    if (parent && parent != c) d.parent = static_cast<AcRxClass*>(parent);
+    if (parent && parent != c) {
+      d.parent = static_cast<AcRxClass*>(parent);
+      ++hostrx::gClassTreeVersion;
+    }
   }
 }
 
@@ -133,6 +153,7 @@ void deleteAcRxClass(AcRxClass* pClassObj) {
   for (hostrx::ClassDeletedListener listener : reg.listeners) listener(pClassObj);
   if (reg.classes.at(pClassObj->name()) == pClassObj) reg.classes.remove(pClassObj->name());
   reg.live.erase(pClassObj);
+  ++hostrx::gClassTreeVersion;
   // Classes derived from it lose their parent until it is registered again.
   for (const AcRxClass* c : reg.live) {
     auto& d = AcRxClassRegistry::data(c);

@@ -10,6 +10,7 @@ AcRxClass* AcRxObject::isA() const { return desc(); }
 
 bool AcRxObject::isKindOf(const AcRxClass* aClass) const {
   const AcRxClass* mine = isA();
+  if (mine == aClass) return mine != nullptr;  // the usual answer, without a call
   return mine && mine->isDerivedFrom(aClass);
 }
 

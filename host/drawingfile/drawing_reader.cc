@@ -23,10 +23,12 @@
 #include "acdb15/entity_types.h"
 #include "acdb15/object_state.h"
 #include "acdb15/object_tracking.h"
+#include "acdb15/proxy_data.h"
 #include "acdb15/symbol_tables.h"
 #include "acdb15/xrecord.h"
 #include "acrx15/fault.h"
 #include "acutads.h"
+#include "json/node.h"
 #include "dbents.h"
 #include "drawingfile/drawing_file.h"
 #include "drawingfile/rapidjson_headers.h"
@@ -41,7 +43,6 @@ using drawingfile::TextPlaces;
 // Deeper nesting than any drawing needs is refused, so that a damaged file cannot
 // make the values of one entry arbitrarily deep.
 constexpr int kMaxDepth = 1000;
-constexpr size_t kLinearKeyCheck = 16;  // objects larger than this check keys by hash
 
 // The parts of the file, in the order in which objects without a handle in the
 // file get theirs (the tables themselves are part 0).
@@ -63,23 +64,23 @@ class Reader : public FileReadHooks {
       : mDb(db), mName(name), mPlaces(std::move(places)), mOptions(options) {}
 
   // The entries, as the event parser completes them.
-  bool tilemode(const hjson::Value& v);
-  bool sysVars(const hjson::Value& vars);
-  bool tableEntry(const hjson::Value& entry, bool layers);
+  bool tilemode(const hjson::Node& v);
+  bool sysVars(const hjson::Node& vars);
+  bool tableEntry(const hjson::Node& entry, bool layers);
   void tableDone(bool layers);
   // A block: made when its "entities" begin (name and handle known) or at its end.
-  AcDbBlockTableRecord* makeBlock(const hjson::Value& entry);
-  bool blockDone(AcDbBlockTableRecord* block, const hjson::Value& entry);
+  AcDbBlockTableRecord* makeBlock(const hjson::Node& entry);
+  bool blockDone(AcDbBlockTableRecord* block, const hjson::Node& entry);
   void blocksDone();
-  bool entity(AcDbBlockTableRecord* block, const hjson::Value& entry);
-  AcDbDictionary* makeNamedObjects(const hjson::Value& entry);
-  bool namedEntry(AcDbDictionary* named, const std::string& key, const hjson::Value& entry);
-  bool namedObjectsDone(AcDbDictionary* named, const hjson::Value& entry);
-  bool assembly(const hjson::Value& v);
+  bool entity(AcDbBlockTableRecord* block, const hjson::Node& entry);
+  AcDbDictionary* makeNamedObjects(const hjson::Node& entry);
+  bool namedEntry(AcDbDictionary* named, const std::string& key, const hjson::Node& entry);
+  bool namedObjectsDone(AcDbDictionary* named, const hjson::Node& entry);
+  bool assembly(const hjson::Node& v);
   bool finish();
 
   // Refusals: the first is kept.
-  bool fail(const hjson::Value* where, const std::string& what) {
+  bool fail(const hjson::Node* where, const std::string& what) {
     return failAt(where && where->hasPlace() ? where->place() + 1 : 0, what);
   }
   // offset + 1 of where a value's scan began; 0 for no place.
@@ -105,7 +106,7 @@ class Reader : public FileReadHooks {
   // A field of the file that nobody reads: a warning, or with strictFields a refusal.
   bool unknownField(uint64_t keyPlace, const std::string& key);
   // The members of an entry that its reading did not use, and of its graphics.
-  bool checkUsed(const hjson::Value& entry);
+  bool checkUsed(const hjson::Node& entry);
 
   std::string placeOf(uint64_t offset) override {
     return mPlaces.lineColumn(mPlaces.valueStart(offset));
@@ -115,6 +116,9 @@ class Reader : public FileReadHooks {
     AcDbObjectId id = subject && stubOf(subject) ? subject->objectId() : AcDbObjectId::kNull;
     mDeferred.push_back({id, kind, name, offset});
     return true;
+  }
+  void resolveGraphicsLater(const AcDbObject* proxy) override {
+    mLaterGraphics.push_back(proxy->objectId());
   }
   TextPlaces& places() { return mPlaces; }
 
@@ -126,20 +130,20 @@ class Reader : public FileReadHooks {
     uint64_t offset;
   };
 
-  bool optionalHandle(const hjson::Value& entry, uint64_t* handle);
+  bool optionalHandle(const hjson::Node& entry, uint64_t* handle);
   template <class Record>
-  Record* makeRecord(const hjson::Value& entry, AcDbObjectId tableId, const char* kind);
-  bool handleInUse(const hjson::Value& entry, uint64_t handle) {
-    const hjson::Value* h = entry.find("handle");
+  Record* makeRecord(const hjson::Node& entry, AcDbObjectId tableId, const char* kind);
+  bool handleInUse(const hjson::Node& entry, uint64_t handle) {
+    const hjson::Node* h = entry.find("handle");
     return fail(h ? h : &entry, "handle " + handleText(AcDbHandle(handle)) + " is used twice");
   }
-  bool fileIn(AcDbObject* o, const hjson::Value& entry);
-  bool readExtensionDictionary(AcDbObject* o, const hjson::Value& entry);
-  AcDbDictionary* enterDictionary(const hjson::Value& entry, AcDbObjectId owner, const char* key,
+  bool fileIn(AcDbObject* o, const hjson::Node& entry);
+  bool readExtensionDictionary(AcDbObject* o, const hjson::Node& entry);
+  AcDbDictionary* enterDictionary(const hjson::Node& entry, AcDbObjectId owner, const char* key,
                                   const char* subject);
-  bool readDictionaryContents(AcDbDictionary* dict, const hjson::Value& entry);
-  bool readObject(const hjson::Value& entry, AcDbObjectId owner, AcDbObjectId* id);
-  bool readEntries(AcDbDictionary* dict, const hjson::Value& entry);
+  bool readDictionaryContents(AcDbDictionary* dict, const hjson::Node& entry);
+  bool readObject(const hjson::Node& entry, AcDbObjectId owner, AcDbObjectId* id);
+  bool readEntries(AcDbDictionary* dict, const hjson::Node& entry);
   bool resolveDeferred();
 
   AcDbDatabase* mDb;
@@ -148,6 +152,7 @@ class Reader : public FileReadHooks {
   ReadOptions mOptions;
   std::string mError;
   std::vector<Deferred> mDeferred;
+  std::vector<AcDbObjectId> mLaterGraphics;  // proxies whose graphics name later records
   bool mLayersDone = false, mLinetypesDone = false, mBlocksDone = false;
 };
 
@@ -158,20 +163,20 @@ bool Reader::unknownField(uint64_t place, const std::string& key) {
   return true;
 }
 
-bool Reader::checkUsed(const hjson::Value& entry) {
+bool Reader::checkUsed(const hjson::Node& entry) {
   if (!entry.isObject()) return true;
-  for (const auto& member : entry.members()) {
-    if (!member.second.used() && !unknownField(member.second.place(), member.first)) return false;
+  for (const hjson::Node& member : entry.members()) {
+    if (!member.used() && !unknownField(member.place(), std::string(member.key()))) return false;
   }
-  if (const hjson::Value* graphics = entry.find("graphics"))
-    for (const hjson::Value& item : graphics->items())
+  if (const hjson::Node* graphics = entry.find("graphics"))
+    for (const hjson::Node& item : graphics->items())
       if (item.isObject() && !checkUsed(item)) return false;
   return true;
 }
 
-bool Reader::optionalHandle(const hjson::Value& entry, uint64_t* handle) {
+bool Reader::optionalHandle(const hjson::Node& entry, uint64_t* handle) {
   *handle = 0;
-  const hjson::Value* h = entry.find("handle");
+  const hjson::Node* h = entry.find("handle");
   if (!h) return true;
   unsigned long long value;
   if (!h->isString() || !parseHandle(h->asString(), &value))
@@ -180,7 +185,7 @@ bool Reader::optionalHandle(const hjson::Value& entry, uint64_t* handle) {
   return true;
 }
 
-bool Reader::fileIn(AcDbObject* o, const hjson::Value& entry) {
+bool Reader::fileIn(AcDbObject* o, const hjson::Node& entry) {
   // Opened for write as the host does for reading; a lock on the layer does not
   // apply to the host itself.
   AcDbObjectState::set(o, kOpenForWrite, true);
@@ -194,11 +199,11 @@ bool Reader::fileIn(AcDbObject* o, const hjson::Value& entry) {
   return true;
 }
 
-AcDbDictionary* Reader::enterDictionary(const hjson::Value& entry, AcDbObjectId owner,
+AcDbDictionary* Reader::enterDictionary(const hjson::Node& entry, AcDbObjectId owner,
                                         const char* key, const char* subject) {
   if (!entry.isObject())
     return fail(&entry, std::string("\"") + key + "\" must be a dictionary object"), nullptr;
-  const hjson::Value* type = entry.find("type");
+  const hjson::Node* type = entry.find("type");
   if (type && (!type->isString() || type->asString() != "dictionary"))
     return fail(type, std::string(subject) + " must be of type \"dictionary\""), nullptr;
   uint64_t handle;
@@ -212,12 +217,12 @@ AcDbDictionary* Reader::enterDictionary(const hjson::Value& entry, AcDbObjectId 
   return dict;
 }
 
-bool Reader::readDictionaryContents(AcDbDictionary* dict, const hjson::Value& entry) {
+bool Reader::readDictionaryContents(AcDbDictionary* dict, const hjson::Node& entry) {
   return fileIn(dict, entry) && readEntries(dict, entry) && readExtensionDictionary(dict, entry);
 }
 
-bool Reader::readExtensionDictionary(AcDbObject* o, const hjson::Value& entry) {
-  const hjson::Value* ext = entry.find("extensionDictionary");
+bool Reader::readExtensionDictionary(AcDbObject* o, const hjson::Node& entry) {
+  const hjson::Node* ext = entry.find("extensionDictionary");
   if (!ext) return true;
   AcDbDictionary* dict =
       enterDictionary(*ext, o->objectId(), "extensionDictionary", "an extension dictionary");
@@ -226,7 +231,7 @@ bool Reader::readExtensionDictionary(AcDbObject* o, const hjson::Value& entry) {
   return readDictionaryContents(dict, *ext) && checkUsed(*ext);
 }
 
-bool Reader::tilemode(const hjson::Value& v) {
+bool Reader::tilemode(const hjson::Node& v) {
   AcDbDatabaseData* d = mDb->data();
   if (v.isBool()) d->tilemode = v.asBool();
   else if (v.isNumber() && (v.asNumber() == 0 || v.asNumber() == 1)) d->tilemode = v.asNumber() != 0;
@@ -234,10 +239,9 @@ bool Reader::tilemode(const hjson::Value& v) {
   return true;
 }
 
-bool Reader::sysVars(const hjson::Value& vars) {
+bool Reader::sysVars(const hjson::Node& vars) {
   if (!vars.isObject()) return fail(&vars, "\"sysvars\" must be an object");
-  for (const auto& member : vars.members()) {
-    const hjson::Value& v = member.second;
+  for (const hjson::Node& v : vars.members()) {
     SysVar value;
     if (v.isString()) {
       value.isString = true;
@@ -246,26 +250,26 @@ bool Reader::sysVars(const hjson::Value& vars) {
                v.asNumber() >= -32768 && v.asNumber() <= 32767) {
       value.value = static_cast<int>(v.asNumber());
     } else {
-      return fail(&v, "system variable " + quotedText(member.first) +
+      return fail(&v, "system variable " + quotedText(v.key()) +
                           " must be a 16-bit integer or a string");
     }
-    setSysVar(mDb, member.first, value);
+    setSysVar(mDb, std::string(v.key()), value);
   }
   return true;
 }
 
 // A table record's entry checked, made and put into its table; null on failure.
 template <class Record>
-Record* Reader::makeRecord(const hjson::Value& entry, AcDbObjectId tableId, const char* kind) {
+Record* Reader::makeRecord(const hjson::Node& entry, AcDbObjectId tableId, const char* kind) {
   if (!entry.isObject()) return fail(&entry, std::string("a ") + kind + " must be an object"), nullptr;
-  const hjson::Value* name = entry.find("name");
+  const hjson::Node* name = entry.find("name");
   if (!name || !name->isString() || name->asString().empty())
     return fail(name ? name : &entry, std::string("a ") + kind + " needs a \"name\" string"), nullptr;
   uint64_t handle;
   if (!optionalHandle(entry, &handle)) return nullptr;
   AcDbSymbolTable* table = AcDbSymbolTable::cast(objectOf(tableId));
   Record* record = new Record;
-  record->setName(name->asString().c_str());
+  record->setName(name->text());
   Acad::ErrorStatus es = insertRecord(table, record, handle, kAtEnd, nullptr);
   if (es != Acad::eOk) {
     destroyNow(record);
@@ -276,7 +280,7 @@ Record* Reader::makeRecord(const hjson::Value& entry, AcDbObjectId tableId, cons
   return record;
 }
 
-bool Reader::tableEntry(const hjson::Value& entry, bool layers) {
+bool Reader::tableEntry(const hjson::Node& entry, bool layers) {
   AcDbDatabaseData* d = mDb->data();
   d->loadPart = layers ? kLayersPart : kLinetypesPart;
   AcDbSymbolTableRecord* record =
@@ -301,12 +305,12 @@ void Reader::tableDone(bool layers) {
   }
 }
 
-AcDbBlockTableRecord* Reader::makeBlock(const hjson::Value& entry) {
+AcDbBlockTableRecord* Reader::makeBlock(const hjson::Node& entry) {
   mDb->data()->loadPart = kBlocksPart;
   return makeRecord<AcDbBlockTableRecord>(entry, mDb->data()->blockTable, "block");
 }
 
-bool Reader::blockDone(AcDbBlockTableRecord* block, const hjson::Value& entry) {
+bool Reader::blockDone(AcDbBlockTableRecord* block, const hjson::Node& entry) {
   mDb->data()->loadPart = kBlocksPart;
   return fileIn(block, entry) && readExtensionDictionary(block, entry) && checkUsed(entry);
 }
@@ -318,10 +322,10 @@ void Reader::blocksDone() {
   ensureDefaultBlocks(mDb);
 }
 
-bool Reader::entity(AcDbBlockTableRecord* block, const hjson::Value& entry) {
+bool Reader::entity(AcDbBlockTableRecord* block, const hjson::Node& entry) {
   mDb->data()->loadPart = kEntitiesPart;
   if (!entry.isObject()) return fail(&entry, "an entity must be an object");
-  const hjson::Value* type = entry.find("type");
+  const hjson::Node* type = entry.find("type");
   if (!type || !type->isString()) return fail(type ? type : &entry, "an entity needs a \"type\" string");
   EntityMaker make = entityMaker(type->asString());
   if (!make) return fail(type, "unknown entity type " + quotedText(type->asString()));
@@ -341,10 +345,10 @@ bool Reader::entity(AcDbBlockTableRecord* block, const hjson::Value& entry) {
 // A module's class found by name, made through its pseudo-constructor; null with
 // *hostClass set when the name is a class of the host's own, null alone when no
 // loaded module registers it.
-AcDbObject* makeModuleObject(const std::string& className, bool* hostClass) {
+AcDbObject* makeModuleObject(const char* className, bool* hostClass) {
   *hostClass = false;
   AcRxDictionary* classes = AcRxDictionary::cast(acrxSysRegistry()->at("ClassDictionary"));
-  AcRxObject* entry = classes ? classes->at(className.c_str()) : nullptr;
+  AcRxObject* entry = classes ? classes->at(className) : nullptr;
   AcRxClass* cls = entry && entry->isKindOf(AcRxClass::desc()) ? static_cast<AcRxClass*>(entry)
                                                                 : nullptr;
   if (!cls) return nullptr;
@@ -363,14 +367,14 @@ AcDbObject* makeModuleObject(const std::string& className, bool* hostClass) {
   return o;
 }
 
-bool Reader::readObject(const hjson::Value& entry, AcDbObjectId owner, AcDbObjectId* id) {
+bool Reader::readObject(const hjson::Node& entry, AcDbObjectId owner, AcDbObjectId* id) {
   if (!entry.isObject()) return fail(&entry, "an object must be a JSON object");
-  const hjson::Value* type = entry.find("type");
+  const hjson::Node* type = entry.find("type");
   if (!type || !type->isString()) return fail(type ? type : &entry, "an object needs a \"type\" string");
-  const std::string& t = type->asString();
+  std::string_view t = type->asString();
   uint64_t handle;
   if (t == "object") {
-    const hjson::Value* cls = entry.find("class");
+    const hjson::Node* cls = entry.find("class");
     if (!cls || !cls->isString() || cls->asString().empty())
       return fail(cls ? cls : &entry, "an \"object\" needs a \"class\" string");
   } else if (t != "dictionary" && t != "proxyObject" && t != "xrecord") {
@@ -385,10 +389,10 @@ bool Reader::readObject(const hjson::Value& entry, AcDbObjectId owner, AcDbObjec
   } else if (t == "xrecord") {
     o = new AcDbXrecord;
   } else {
-    const hjson::Value* cls = entry.find("class");
+    const hjson::Node* cls = entry.find("class");
     entry.find("application");  // the class's own, written from it
     bool hostClass = false;
-    o = makeModuleObject(cls->asString(), &hostClass);
+    o = makeModuleObject(cls->text(), &hostClass);
     if (hostClass)
       return fail(cls, "class " + quotedText(cls->asString()) +
                            " is the host's own; an \"object\" is of a module's class");
@@ -405,20 +409,20 @@ bool Reader::readObject(const hjson::Value& entry, AcDbObjectId owner, AcDbObjec
   return readExtensionDictionary(o, entry) && checkUsed(entry);
 }
 
-bool Reader::readEntries(AcDbDictionary* dict, const hjson::Value& entry) {
-  const hjson::Value* entries = entry.find("entries");
+bool Reader::readEntries(AcDbDictionary* dict, const hjson::Node& entry) {
+  const hjson::Node* entries = entry.find("entries");
   if (!entries) return true;
   if (!entries->isObject()) return fail(entries, "\"entries\" must be an object of named entries");
-  for (const auto& member : entries->members()) {
-    member.second.markUsed();
+  for (const hjson::Node& member : entries->members()) {
+    member.markUsed();
     AcDbObjectId id;
-    if (!readObject(member.second, dict->objectId(), &id)) return false;
-    insertEntry(dict, member.first, id);
+    if (!readObject(member, dict->objectId(), &id)) return false;
+    insertEntry(dict, std::string(member.key()), id);
   }
   return true;
 }
 
-AcDbDictionary* Reader::makeNamedObjects(const hjson::Value& entry) {
+AcDbDictionary* Reader::makeNamedObjects(const hjson::Node& entry) {
   mDb->data()->loadPart = kNamedObjectsPart;
   AcDbDictionary* dict =
       enterDictionary(entry, AcDbObjectId::kNull, "namedObjects", "\"namedObjects\"");
@@ -426,7 +430,7 @@ AcDbDictionary* Reader::makeNamedObjects(const hjson::Value& entry) {
   return dict;
 }
 
-bool Reader::namedEntry(AcDbDictionary* named, const std::string& key, const hjson::Value& entry) {
+bool Reader::namedEntry(AcDbDictionary* named, const std::string& key, const hjson::Node& entry) {
   mDb->data()->loadPart = kNamedObjectsPart;
   AcDbObjectId id;
   if (!readObject(entry, named->objectId(), &id)) return false;
@@ -434,22 +438,22 @@ bool Reader::namedEntry(AcDbDictionary* named, const std::string& key, const hjs
   return true;
 }
 
-bool Reader::namedObjectsDone(AcDbDictionary* named, const hjson::Value& entry) {
+bool Reader::namedObjectsDone(AcDbDictionary* named, const hjson::Node& entry) {
   mDb->data()->loadPart = kNamedObjectsPart;
-  const hjson::Value* type = entry.find("type");
+  const hjson::Node* type = entry.find("type");
   if (type && (!type->isString() || type->asString() != "dictionary"))
     return fail(type, "\"namedObjects\" must be of type \"dictionary\"");
   return fileIn(named, entry) && readEntries(named, entry) &&
          readExtensionDictionary(named, entry) && checkUsed(entry);
 }
 
-bool Reader::assembly(const hjson::Value& v) {
+bool Reader::assembly(const hjson::Node& v) {
   // Kept as read: the assembly module checks what it reads, component by
   // component, so that one damaged component fails alone.
   if (!v.isObject()) return fail(&v, "\"assembly\" must be an object");
   AcDbDatabaseData* d = mDb->data();
   d->hasAssembly = true;
-  d->assembly = v;
+  d->assembly = v.toValue();
   return true;
 }
 
@@ -468,19 +472,17 @@ bool Reader::resolveDeferred() {
     }
     AcDbEntity* e = AcDbEntity::cast(objectOf(n.subject));
     if (!e) continue;
-    if (n.kind == Field::kLayer) {
-      // A default only where the file named none.
-      if (n.offset != 0 || AcDbObjectState::layer(e).isNull()) AcDbObjectState::layer(e) = found;
-    } else if (n.kind == Field::kLinetype) {
-      if (n.offset != 0 || AcDbObjectState::linetype(e).isNull())
-        AcDbObjectState::linetype(e) = found;
-    } else if (AcDbBlockReference* ref = AcDbBlockReference::cast(e)) {
-      AcDbObjectState::set(ref, kOpenForWrite, true);
-      ref->setBlockTableRecord(found);
-      AcDbObjectState::set(ref, kOpenForWrite, false);
-    }
+    // A default only where the file named none.
+    if (n.offset == 0 && n.kind == Field::kLayer && !AcDbObjectState::layer(e).isNull()) continue;
+    if (n.offset == 0 && n.kind == Field::kLinetype && !AcDbObjectState::linetype(e).isNull())
+      continue;
+    setNamedRecord(e, n.kind, found);
   }
   mDeferred.clear();
+  for (AcDbObjectId id : mLaterGraphics)
+    if (AcDbProxyEntity* p = AcDbProxyEntity::cast(objectOf(id)))
+      AcDbObjectState::proxyData(p).graphics.resolveNames(mDb);
+  mLaterGraphics.clear();
   return true;
 }
 
@@ -505,16 +507,16 @@ class Events {
   Events(Reader* reader, size_t (*tell)(void*), void* stream)
       : mReader(reader), mTell(tell), mStream(stream) {}
 
-  bool Null() { return scalar(hjson::Value::null()); }
-  bool Bool(bool b) { return scalar(hjson::Value::boolean(b)); }
+  bool Null() { return scalar({hjson::Value::kNull}); }
+  bool Bool(bool b) { return scalar({hjson::Value::kBool, b}); }
   // The parser gives a negative integer as Int: Int(0) is "-0".
-  bool Int(int i) { return scalar(hjson::Value::number(i == 0 ? -0.0 : i)); }
-  bool Uint(unsigned u) { return scalar(hjson::Value::number(u)); }
-  bool Int64(int64_t i) { return scalar(hjson::Value::number(i == 0 ? -0.0 : static_cast<double>(i))); }
-  bool Uint64(uint64_t u) { return scalar(hjson::Value::number(static_cast<double>(u))); }
+  bool Int(int i) { return number(i == 0 ? -0.0 : i); }
+  bool Uint(unsigned u) { return number(u); }
+  bool Int64(int64_t i) { return number(i == 0 ? -0.0 : static_cast<double>(i)); }
+  bool Uint64(uint64_t u) { return number(static_cast<double>(u)); }
   bool Double(double d) {
     if (!std::isfinite(d)) return mReader->failAt(mLast + 1, "a number out of range");
-    return scalar(hjson::Value::number(d));
+    return number(d);
   }
   // Numbers come as their text (RapidJSON 1.1's full-precision conversion reads
   // outside its rules for some texts, such as 0e308), converted here exactly.
@@ -531,7 +533,10 @@ class Events {
   }
   bool String(const char* s, rapidjson::SizeType n, bool) {
     if (hasSurrogate(s, n)) return unpairedSurrogate();
-    return scalar(hjson::Value::string(std::string(s, n)));
+    Scalar v{hjson::Value::kString};
+    v.text = s;
+    v.length = n;
+    return scalar(v);
   }
   bool Key(const char* s, rapidjson::SizeType n, bool);
   bool StartObject() { return start(true); }
@@ -543,8 +548,6 @@ class Events {
 
  private:
   enum Kind {
-    kCapture,       // values being built into mTree
-    kSkip,          // a value nobody reads (an unknown field), skipped
     kRoot,          // the drawing
     kTable,         // "layers" or "linetypes"
     kBlocks,        // "blocks"
@@ -562,7 +565,6 @@ class Events {
     kAssembly,
     kLayerEntry,
     kLinetypeEntry,
-    kBlockEntry,
     kBlockMember,
     kEntity,
     kNamedMember,
@@ -573,13 +575,19 @@ class Events {
     Kind kind;
     bool layers = false;                       // kTable
     std::string key;                           // the key of the member being read
-    uint64_t keyPlace = 0;
     std::unordered_set<std::string> keys;      // streamed objects: the keys seen
-    hjson::Value members = hjson::Value::object();  // kBlock, kNamed: the other members
+    // kBlock, kNamed: the other members, an object kept open while they come.
+    hjson::NodeTree members;
     AcDbBlockTableRecord* block = nullptr;     // kBlock: once made
     AcDbDictionary* named = nullptr;           // kNamed: once made
-    std::vector<hjson::Value> waiting;         // kBlock: entities before the block's name
-    bool entitiesSeen = false, entriesSeen = false;
+    std::vector<hjson::NodeTree> waiting;      // kBlock: entities before the block's name
+  };
+  struct Scalar {
+    uint8_t type;
+    bool flag = false;
+    double value = 0;
+    const char* text = nullptr;
+    size_t length = 0;
   };
 
   uint64_t tell() const { return mTell(mStream); }
@@ -628,31 +636,42 @@ class Events {
   bool tooDeep() {
     return mReader->failAt(tell() + 1, "nesting deeper than " + std::to_string(kMaxDepth) + " levels");
   }
-  // Where a value begins that is neither a streamed container nor in one: in the
-  // value being captured, or as a complete value of its own.
-  bool scalar(hjson::Value v);
+  bool number(double d) {
+    Scalar v{hjson::Value::kNumber};
+    v.value = d;
+    return scalar(v);
+  }
+  static void put(hjson::NodeTree* into, const Scalar& v, uint64_t place) {
+    switch (v.type) {
+      case hjson::Value::kNull: into->null(place); break;
+      case hjson::Value::kBool: into->boolean(v.flag, place); break;
+      case hjson::Value::kNumber: into->number(v.value, place); break;
+      default: into->string(v.text, v.length, place); break;
+    }
+  }
+  // A value that is neither a streamed container nor in a captured one: where it
+  // goes, or a refusal. False with the refusal made.
+  bool beginCapture(Slot slot, uint64_t place);
+  bool scalar(const Scalar& v);
   bool start(bool object);
   bool end();
   // The slot of a value that begins here, and whether it is a container to stream.
   void beginValue(bool isContainer, bool object, bool* stream, Slot* slot, std::string* wrong);
-  bool complete(Slot slot, hjson::Value& v);
-  bool appendCaptured(hjson::Value v, bool container);
+  bool complete(Slot slot);
   bool checkKey(Frame& f, const std::string& key, uint64_t place);
-  bool keyInTree(const std::string& key, uint64_t place);
 
   Reader* mReader;
   size_t (*mTell)(void*);
   void* mStream;
   uint64_t mLast = 0;  // where the scan of the next value begins: the end of the last event
   std::vector<Frame> mFrames;
-  // The value being captured: the open containers and the key each object awaits.
-  hjson::Value mTree;
-  std::vector<hjson::Value*> mOpen;
-  std::vector<std::string> mOpenKeys;
-  std::vector<uint64_t> mOpenKeyPlaces;
-  std::vector<std::unique_ptr<std::unordered_set<std::string>>> mOpenSeen;
+  // The entry being read, reused from entry to entry.
+  hjson::NodeTree mEntry;
+  // Where the value being captured goes (mEntry or a frame's members) and how
+  // many of its containers are open; null when none is.
+  hjson::NodeTree* mCapture = nullptr;
+  int mCaptureDepth = 0;
   Slot mSlot = kNone;
-  std::string mWrong;
   int mSkipDepth = 0;
   int mDepth = 0;
   bool mDone = false;
@@ -666,39 +685,20 @@ bool Events::checkKey(Frame& f, const std::string& key, uint64_t place) {
 
 bool Events::Key(const char* s, rapidjson::SizeType n, bool) {
   if (hasSurrogate(s, n)) return unpairedSurrogate();
-  std::string key(s, n);
   uint64_t place = mLast;
   mLast = tell();
   if (mSkipDepth > 0) return true;
-  if (!mOpen.empty()) return keyInTree(key, place);
+  if (mCapture) {
+    if (!mCapture->key(s, n))
+      return mReader->failAt(place + 1, "duplicate key " + quotedText(std::string_view(s, n)));
+    return true;
+  }
   Frame& f = mFrames.back();
   if (f.kind != kNamedEntries && f.kind != kRoot && f.kind != kBlock && f.kind != kNamed)
     return true;
+  std::string key(s, n);
   if (!checkKey(f, key, place)) return false;
   f.key = std::move(key);
-  f.keyPlace = place;
-  return true;
-}
-
-bool Events::keyInTree(const std::string& key, uint64_t place) {
-  hjson::Value* object = mOpen.back();
-  auto& members = object->members();
-  bool duplicate = false;
-  if (members.size() < kLinearKeyCheck) {
-    for (const auto& m : members) duplicate = duplicate || m.first == key;
-  } else {
-    // Large objects (many named entries, many system variables): by hash, the
-    // set made once for the object and kept while it is open.
-    std::unique_ptr<std::unordered_set<std::string>>& seen = mOpenSeen.back();
-    if (!seen) {
-      seen = std::make_unique<std::unordered_set<std::string>>();
-      for (const auto& m : members) seen->insert(m.first);
-    }
-    duplicate = !seen->insert(key).second;
-  }
-  if (duplicate) return mReader->failAt(place + 1, "duplicate key " + quotedText(key));
-  mOpenKeys.back() = key;
-  mOpenKeyPlaces.back() = place;
   return true;
 }
 
@@ -756,35 +756,40 @@ void Events::beginValue(bool isContainer, bool object, bool* stream, Slot* slot,
   }
 }
 
-bool Events::appendCaptured(hjson::Value v, bool container) {
-  hjson::Value* parent = mOpen.back();
-  hjson::Value* placed;
-  if (parent->isArray()) {
-    placed = &parent->append(std::move(v));
-  } else {
-    placed = &parent->set(std::move(mOpenKeys.back()), std::move(v));
+bool Events::beginCapture(Slot slot, uint64_t place) {
+  mSlot = slot;
+  if (slot != kBlockMember && slot != kNamedMember) {
+    mCapture = &mEntry;
+    return true;
   }
-  if (container) {
-    mOpen.push_back(placed);
-    mOpenKeys.emplace_back();
-    mOpenKeyPlaces.push_back(0);
-    mOpenSeen.emplace_back();
-  }
+  // A member after the streamed list that identifies its owner comes too late.
+  Frame& f = mFrames.back();
+  if (f.key == "handle" && (f.block || f.named))
+    return mReader->failAt(place + 1, "\"handle\" must come before " +
+                                          std::string(f.block ? "\"entities\"" : "\"entries\""));
+  f.members.key(f.key.data(), f.key.size());  // its frame has refused a duplicate
+  mCapture = &f.members;
   return true;
 }
 
-bool Events::scalar(hjson::Value v) {
-  v.setPlace(mLast);
+bool Events::scalar(const Scalar& v) {
+  uint64_t place = mLast;
   mLast = tell();
   if (mSkipDepth > 0) return true;
-  if (!mOpen.empty()) return appendCaptured(std::move(v), false);
+  if (mCapture) {
+    put(mCapture, v, place);
+    return true;
+  }
   bool stream;
   Slot slot;
   std::string wrong;
   beginValue(false, false, &stream, &slot, &wrong);
-  if (slot == kWrongType) return mReader->fail(&v, wrong);
-  if (slot == kNone && !mFrames.empty()) return mReader->unknownField(v.place(), mFrames.back().key);
-  return complete(slot, v);
+  if (slot == kWrongType) return mReader->failAt(place + 1, wrong);
+  if (slot == kNone && !mFrames.empty()) return mReader->unknownField(place, mFrames.back().key);
+  if (slot == kDrawingRoot) return mReader->failAt(place + 1, "a drawing must be a JSON object");
+  if (!beginCapture(slot, place)) return false;
+  put(mCapture, v, place);
+  return complete(slot);
 }
 
 bool Events::start(bool object) {
@@ -796,15 +801,18 @@ bool Events::start(bool object) {
     ++mSkipDepth;
     return true;
   }
-  hjson::Value v = object ? hjson::Value::object() : hjson::Value::array();
-  v.setPlace(at);
-  if (!mOpen.empty()) return appendCaptured(std::move(v), true);
+  if (mCapture) {
+    mCapture->open(object, at);
+    ++mCaptureDepth;
+    return true;
+  }
   bool stream;
   Slot slot;
   std::string wrong;
   beginValue(true, object, &stream, &slot, &wrong);
-  if (slot == kWrongType) return mReader->fail(&v, wrong);
-  if (slot == kDrawingRoot && !stream) return complete(slot, v);
+  if (slot == kWrongType) return mReader->failAt(at + 1, wrong);
+  if (slot == kDrawingRoot && !stream)
+    return mReader->failAt(at + 1, "a drawing must be a JSON object");
   if (stream) {
     Frame f;
     if (mFrames.empty()) {
@@ -820,24 +828,22 @@ bool Events::start(bool object) {
         case kBlocks: f.kind = kBlock; break;
         case kBlock: {
           f.kind = kEntities;
-          parent.entitiesSeen = true;
           // The block is made when its entities begin, if its name came first.
-          if (!parent.block && parent.members.find("name")) {
-            parent.block = mReader->makeBlock(parent.members);
+          if (!parent.block && parent.members.root().find("name")) {
+            parent.block = mReader->makeBlock(parent.members.root());
             if (!parent.block) return false;
           }
           break;
         }
         case kNamed:
           f.kind = kNamedEntries;
-          parent.entriesSeen = true;
-          parent.named = mReader->makeNamedObjects(parent.members);
+          parent.named = mReader->makeNamedObjects(parent.members.root());
           if (!parent.named) return false;
           break;
         default: return false;
       }
     }
-    f.members.setPlace(at);
+    if (f.kind == kBlock || f.kind == kNamed) f.members.open(true, at);
     mFrames.push_back(std::move(f));
     return true;
   }
@@ -846,12 +852,9 @@ bool Events::start(bool object) {
     mSkipDepth = 1;
     return true;
   }
-  mSlot = slot;
-  mTree = std::move(v);
-  mOpen.push_back(&mTree);
-  mOpenKeys.emplace_back();
-  mOpenKeyPlaces.push_back(0);
-  mOpenSeen.emplace_back();
+  if (!beginCapture(slot, at)) return false;
+  mCapture->open(object, at);
+  mCaptureDepth = 1;
   return true;
 }
 
@@ -862,68 +865,60 @@ bool Events::end() {
     --mSkipDepth;
     return true;
   }
-  if (!mOpen.empty()) {
-    hjson::Value* closed = mOpen.back();
-    if (closed->isArray()) closed->items().shrink_to_fit();
-    else closed->members().shrink_to_fit();
-    mOpen.pop_back();
-    mOpenKeys.pop_back();
-    mOpenKeyPlaces.pop_back();
-    mOpenSeen.pop_back();
-    if (!mOpen.empty()) return true;
-    hjson::Value tree = std::move(mTree);
-    mTree = hjson::Value();
-    return complete(mSlot, tree);
+  if (mCapture) {
+    mCapture->close();
+    if (--mCaptureDepth > 0) return true;
+    return complete(mSlot);
   }
   Frame f = std::move(mFrames.back());
   mFrames.pop_back();
+  if (f.members.building()) f.members.close();
   switch (f.kind) {
     case kRoot: mDone = true; return true;
     case kTable: mReader->tableDone(f.layers); return true;
     case kBlocks: mReader->blocksDone(); return true;
     case kBlock: {
       if (!f.block) {
-        f.block = mReader->makeBlock(f.members);
+        f.block = mReader->makeBlock(f.members.root());
         if (!f.block) return false;
       }
-      for (const hjson::Value& e : f.waiting)
-        if (!mReader->entity(f.block, e)) return false;
-      return mReader->blockDone(f.block, f.members);
+      for (const hjson::NodeTree& e : f.waiting)
+        if (!mReader->entity(f.block, e.root())) return false;
+      return mReader->blockDone(f.block, f.members.root());
     }
     case kEntities: return true;
     case kNamed: {
       if (!f.named) {
-        f.named = mReader->makeNamedObjects(f.members);
+        f.named = mReader->makeNamedObjects(f.members.root());
         if (!f.named) return false;
       }
-      return mReader->namedObjectsDone(f.named, f.members);
+      return mReader->namedObjectsDone(f.named, f.members.root());
     }
     case kNamedEntries: return true;
     default: return true;
   }
 }
 
-bool Events::complete(Slot slot, hjson::Value& v) {
+bool Events::complete(Slot slot) {
+  hjson::NodeTree* captured = mCapture;
+  mCapture = nullptr;
   Frame* f = mFrames.empty() ? nullptr : &mFrames.back();
+  if (slot == kBlockMember || slot == kNamedMember) {
+    captured->settle();  // the frame's object, still open, covers the new member
+    return true;
+  }
+  const hjson::Node& v = captured->root();
   switch (slot) {
-    case kDrawingRoot: return mReader->fail(&v, "a drawing must be a JSON object");
     case kTilemode: return mReader->tilemode(v);
     case kSysVars: return mReader->sysVars(v);
     case kAssembly: return mReader->assembly(v);
     case kLayerEntry: return mReader->tableEntry(v, true);
     case kLinetypeEntry: return mReader->tableEntry(v, false);
-    case kBlockMember:
-    case kNamedMember:
-      // A member after the streamed list that identifies its owner comes too late.
-      if (f->key == "handle" && (f->block || f->named))
-        return mReader->fail(&v, "\"handle\" must come before " +
-                                     std::string(f->block ? "\"entities\"" : "\"entries\""));
-      f->members.set(f->key, std::move(v));
-      return true;
     case kEntity: {
       Frame& block = mFrames[mFrames.size() - 2];
       if (!block.block) {
-        block.waiting.push_back(std::move(v));  // the name comes later
+        block.waiting.push_back(std::move(mEntry));  // the name comes later
+        mEntry = hjson::NodeTree();
         return true;
       }
       return mReader->entity(block.block, v);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "acdb15/sysvars.h"
 #include "acedads.h"
@@ -50,6 +52,97 @@ TEST_F(DatabaseTest, MissingHandlesAreGivenAboveTheHighestAndNewOnesFollow) {
     if (db->getAcDbObjectId(id, false, AcDbHandle(h)) == Acad::eOk) highest = h;
   }
   EXPECT_EQ(cid.handle().value(), highest + 1);
+}
+
+// Objects without a handle in the file get theirs by part of the file, whatever
+// the order of its keys (named objects first here) and however the parts take
+// turns (each block, then its entities): tables' records before blocks, blocks
+// before entities, entities before named objects, and in file order within a part.
+TEST_F(DatabaseTest, MissingHandlesFollowThePartsOfTheFileNotItsOrder) {
+  load(R"({
+    "namedObjects": { "entries": { "N1": { "type": "xrecord", "data": [] },
+                                   "N2": { "type": "xrecord", "data": [] } } },
+    "blocks": [
+      { "name": "B1", "entities": [ { "type": "line", "start": [0,0,0], "end": [1,0,0] } ] },
+      { "name": "B2", "entities": [ { "type": "line", "start": [0,0,0], "end": [2,0,0] } ] }
+    ],
+    "linetypes": [ { "name": "DASH" } ],
+    "layers": [ { "name": "A" } ]
+  })");
+  auto handleOf = [](AcDbObjectId id) { return id.handle().value(); };
+  AcDbLayerTable* layers = nullptr;
+  AcDbLinetypeTable* linetypes = nullptr;
+  AcDbBlockTable* blocks = nullptr;
+  AcDbDictionary* named = nullptr;
+  ASSERT_EQ(db->getLayerTable(layers, AcDb::kForRead), Acad::eOk);
+  ASSERT_EQ(db->getLinetypeTable(linetypes, AcDb::kForRead), Acad::eOk);
+  ASSERT_EQ(db->getBlockTable(blocks, AcDb::kForRead), Acad::eOk);
+  ASSERT_EQ(db->getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
+  AcDbObjectId a, dash, b1, b2, n1, n2;
+  layers->getAt("A", a);
+  linetypes->getAt("DASH", dash);
+  blocks->getAt("B1", b1);
+  blocks->getAt("B2", b2);
+  named->getAt("N1", n1);
+  named->getAt("N2", n2);
+  std::vector<AcDbObjectId> lines;
+  for (AcDbObjectId block : {b1, b2}) {
+    AcDbBlockTableRecord* record = nullptr;
+    ASSERT_EQ(acdbOpenObject(record, block, AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableRecordIterator* it = nullptr;
+    ASSERT_EQ(record->newIterator(it), Acad::eOk);
+    for (; !it->done(); it->step()) {
+      AcDbObjectId id;
+      it->getEntityId(id);
+      lines.push_back(id);
+    }
+    delete it;
+    record->close();
+  }
+  ASSERT_EQ(lines.size(), 2u);
+  std::vector<uint64_t> handles = {handleOf(layers->objectId()), handleOf(a), handleOf(dash),
+                                   handleOf(b1), handleOf(b2), handleOf(lines[0]),
+                                   handleOf(lines[1]), handleOf(n1), handleOf(n2)};
+  layers->close();
+  linetypes->close();
+  blocks->close();
+  named->close();
+  for (size_t i = 1; i < handles.size(); ++i) EXPECT_LT(handles[i - 1], handles[i]) << i;
+}
+
+// Two drawings filled in turns, each past several chunks of stubs: every id, the
+// ids named by handle before their objects too, reports its own drawing, and each
+// handle finds its own object.
+TEST_F(DatabaseTest, IdsOfTwoDrawingsKnowTheirDrawing) {
+  db = new AcDbDatabase;
+  AcDbDatabase* other = new AcDbDatabase;
+  AcDbDatabase* both[] = {db, other};
+  std::vector<AcDbObjectId> ids[2];
+  for (int i = 0; i < 3000; ++i) {
+    for (int k = 0; k < 2; ++k) {
+      AcDbLayerTable* layers = nullptr;
+      ASSERT_EQ(both[k]->getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+      AcDbLayerTableRecord* r = new AcDbLayerTableRecord;
+      r->setName(("L" + std::to_string(i)).c_str());
+      AcDbObjectId id;
+      ASSERT_EQ(layers->add(id, r), Acad::eOk);
+      r->close();
+      layers->close();
+      ids[k].push_back(id);
+      AcDbObjectId named;  // a handle named before any object has it
+      ASSERT_EQ(both[k]->getAcDbObjectId(named, true, AcDbHandle(0x100000 + i)), Acad::eOk);
+      ids[k].push_back(named);
+    }
+  }
+  for (int k = 0; k < 2; ++k) {
+    for (AcDbObjectId id : ids[k]) {
+      ASSERT_EQ(id.database(), both[k]) << id.handle().value();
+      AcDbObjectId again;
+      ASSERT_EQ(both[k]->getAcDbObjectId(again, false, id.handle()), Acad::eOk);
+      ASSERT_EQ(again, id);
+    }
+  }
+  delete other;
 }
 
 TEST_F(DatabaseTest, SystemVariablesIgnoreCaseAndHoldSixteenBits) {

@@ -35,7 +35,6 @@ TEST(PositionIndex, FindsWhatIsLeftAfterRemovalsInAnyOrder) {
       return index.find(c.hash(p), [&](uint32_t q) { return keys[q] == key; });
     };
     std::set<uint32_t> in;
-    index.reserve(kCount / 2);  // room made ahead, then outgrown
     for (uint32_t p = 0; p < kCount; ++p) {
       index.insert(c.hash(p), p);
       in.insert(p);

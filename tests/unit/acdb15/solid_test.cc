@@ -276,8 +276,10 @@ TEST_F(SolidTest, ASolidNotInADatabaseGivesNoWire) {
   load(kDrawing);
   hjson::Value entry = parsed(R"({ "type": "solid3d", "edges": [
       { "type": "line", "start": [0, 0, 0], "end": [1, 0, 0] } ] })");
+  hjson::NodeTree nodes;
+  hjson::NodeTree::fromValue(entry, &nodes);
   std::string error;
-  AcDbEntity* loose = hostdb::makeEntity(db, entry, &error);
+  AcDbEntity* loose = hostdb::makeEntity(db, nodes.root(), &error);
   ASSERT_NE(loose, nullptr) << error;
   EXPECT_EQ(hostdb::solidEdgeCount(loose), 1);
   EXPECT_EQ(loose->subentPtr(AcDbFullSubentPath(AcDbObjectId::kNull, AcDb::kEdgeSubentType, 1)),

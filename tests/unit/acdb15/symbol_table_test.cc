@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "acdb15/symbol_tables.h"
+#include "acrx15/strict.h"
 #include "db_test_support.h"
 #include "dbents.h"
 #include "dbsymtb.h"
@@ -101,6 +103,58 @@ TEST_F(SymbolTableTest, NamesIgnoreCaseAndErasedRecordsAreSkipped) {
   }
   delete it;
   EXPECT_EQ(names, (std::vector<std::string>{"0", "Walls", "OLD"}));
+  layers->close();
+}
+
+// Renames in a table: the index follows (old name gone, new one found in any case),
+// a taken name is refused and changes nothing, and a name lent to the caller is
+// never rewritten under it (a new text is made instead).
+TEST_F(SymbolTableTest, RenamedRecordsMoveInTheIndexAndLentNamesStayAsLent) {
+  load(kBlocks);
+  AcDbLayerTable* layers = nullptr;
+  ASSERT_EQ(db->getSymbolTable(layers, AcDb::kForRead), Acad::eOk);
+  AcDbSymbolTableRecord* walls = nullptr;
+  ASSERT_EQ(layers->getAt("walls", walls, AcDb::kForWrite), Acad::eOk);
+  struct Rename {
+    const char* to;
+    bool lendFirst;  // the record's name was lent before the rename
+    Acad::ErrorStatus want;
+    const char* nameAfter;
+  };
+  const Rename renames[] = {
+      {"W", false, Acad::eOk, "W"},                    // shorter, in place
+      {"Walls2", false, Acad::eOk, "Walls2"},          // longer, still short
+      {"A layer name longer than sixteen", false, Acad::eOk, "A layer name longer than sixteen"},
+      {"0", false, Acad::eDuplicateKey, "A layer name longer than sixteen"},
+      {"a LAYER name longer than sixteen", false, Acad::eOk, "a LAYER name longer than sixteen"},
+      {"Lent", true, Acad::eOk, "Lent"},
+      {"Lent2", true, Acad::eOk, "Lent2"},
+  };
+  std::string before = "Walls";
+  for (const Rename& r : renames) {
+    SCOPED_TRACE(r.to);
+    const char* lent = nullptr;
+    if (r.lendFirst) {
+      ASSERT_EQ(walls->getName(lent), Acad::eOk);
+    }
+    EXPECT_EQ(walls->setName(r.to), r.want);
+    const char* now = nullptr;
+    walls->getName(now);
+    EXPECT_STREQ(now, r.nameAfter);
+    if (lent && r.want == Acad::eOk) {
+      EXPECT_NE(now, lent) << "a lent name was rewritten in place";
+      EXPECT_EQ(hoststrict::lentAs(lent), nullptr);
+    }
+    AcDbObjectId id;
+    EXPECT_EQ(layers->getAt(r.nameAfter, id), Acad::eOk);
+    EXPECT_EQ(id, walls->objectId());
+    if (r.want == Acad::eOk && !hostdb::NameIndex::isKeyOf(hostdb::nameKey(r.to), before.c_str())) {
+      EXPECT_EQ(layers->getAt(before.c_str(), id), Acad::eKeyNotFound) << before;
+    }
+    EXPECT_EQ(layers->getAt("0", id), Acad::eOk);
+    before = r.nameAfter;
+  }
+  walls->close();
   layers->close();
 }
 

@@ -187,6 +187,33 @@ TEST_F(ClassRegistry, DeletingADescriptorTwiceIsAViolation) {
                                      "not a registered class, or already deleted"});
 }
 
+// A descriptor's texts stay lent (a module's free of them is refused) however often
+// they are asked for, each under its own description, and are forgotten with it.
+TEST_F(ClassRegistry, TextsStayLentAcrossCallsAndAreForgottenWithTheDescriptor) {
+  AcRxClass* cls = newAcRxClass("TestLentTexts", "AcRxObject", 0, nullptr, "TESTLENT", "TestApp");
+  struct Text {
+    const char* (AcRxClass::*get)() const;
+    const char* what;
+  };
+  const Text texts[] = {
+      {&AcRxClass::name, "the name of a runtime class"},
+      {&AcRxClass::dxfName, "the DXF name of a runtime class"},
+      {&AcRxClass::appName, "the application name of a runtime class"},
+  };
+  std::vector<const void*> lent;
+  for (const Text& t : texts) {
+    SCOPED_TRACE(t.what);
+    for (int call = 0; call < 3; ++call) {
+      const char* text = (cls->*t.get)();
+      ASSERT_NE(text, nullptr);
+      EXPECT_STREQ(hoststrict::lentAs(text), t.what);
+    }
+    lent.push_back((cls->*t.get)());
+  }
+  deleteAcRxClass(cls);
+  for (const void* p : lent) EXPECT_EQ(hoststrict::lentAs(p), nullptr);
+}
+
 TEST_F(ClassRegistry, RegistrationFaultGivesNoDescriptor) {
   std::string error;
   ASSERT_TRUE(hostfault::add("newAcRxClass:testfaulted=null", &error)) << error;

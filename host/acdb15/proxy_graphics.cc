@@ -1,0 +1,279 @@
+#include "acdb15/proxy_graphics.h"
+
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include "acdb15/database_data.h"
+#include "acdb15/entity_tape.h"
+#include "acdb15/entity_types.h"
+#include "acdb15/object_state.h"
+#include "acdb15/object_tracking.h"
+#include "acdb15/symbol_tables.h"
+#include "acrx15/fault.h"
+#include "dbproxy.h"
+
+namespace hostdb {
+namespace {
+
+constexpr char kTapeForm = 'T';
+constexpr char kKeptForm = 'K';
+constexpr uint8_t kNoSpelling = 0xFF;  // the entry's fields were not kept: saved canonical
+
+// The keys of graphics entries by number, so that an entity keeps the fields its
+// entry had in a byte each. Only keys that a class reads get here: a small set.
+class KeyNumbers {
+ public:
+  // kNoSpelling when the table is full.
+  uint8_t number(std::string_view key) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    auto found = mNumbers.find(std::string(key));
+    if (found != mNumbers.end()) return found->second;
+    if (mKeys.size() >= kNoSpelling) return kNoSpelling;
+    uint8_t n = static_cast<uint8_t>(mKeys.size());
+    mKeys.emplace_back(key);
+    mNumbers.emplace(mKeys.back(), n);
+    return n;
+  }
+  std::string key(uint8_t n) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mKeys[n];
+  }
+
+ private:
+  std::mutex mMutex;
+  std::vector<std::string> mKeys;
+  std::unordered_map<std::string, uint8_t> mNumbers;
+};
+
+KeyNumbers& keyNumbers() {
+  static KeyNumbers* k = new KeyNumbers;
+  return *k;
+}
+
+// Lends the file's reader to the graphics entity being made, and keeps the names
+// it leaves for later: the reader checks them at the end of the file (with their
+// places); the graphics look them up then.
+class NameCapture : public FileReadHooks {
+ public:
+  NameCapture() : mOuter(FileReadScope::current()), mScope(this) {}
+  std::string placeOf(uint64_t offset) override { return mOuter ? mOuter->placeOf(offset) : ""; }
+  bool deferName(const AcDbObject*, Field kind, const std::string& name,
+                 uint64_t offset) override {
+    if (!mOuter || !mOuter->deferName(nullptr, kind, name, offset)) return false;
+    names.push_back({kind, name});
+    return true;
+  }
+  struct Deferred {
+    Field kind;
+    std::string name;
+  };
+  std::vector<Deferred> names;
+
+ private:
+  FileReadHooks* mOuter;
+  FileReadScope mScope;
+};
+
+template <class T>
+void append(std::string* out, T value) {
+  out->append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <class T>
+T take(const char** at) {
+  T value;
+  std::memcpy(&value, *at, sizeof value);
+  *at += sizeof value;
+  return value;
+}
+
+AcDbObjectId tableOf(AcDbDatabase* db, Field kind) {
+  AcDbDatabaseData* d = db->data();
+  return kind == Field::kLayer ? d->layerTable : kind == Field::kLinetype ? d->linetypeTable
+                                                                          : d->blockTable;
+}
+
+}  // namespace
+
+ProxyGraphics::ProxyGraphics() = default;
+ProxyGraphics::~ProxyGraphics() = default;
+ProxyGraphics::ProxyGraphics(ProxyGraphics&&) noexcept = default;
+ProxyGraphics& ProxyGraphics::operator=(ProxyGraphics&&) noexcept = default;
+
+bool ProxyGraphics::read(DrawingFiler* df, const hjson::Node& list, const AcDbObject* owner) {
+  *this = ProxyGraphics();
+  // Built in a buffer kept from proxy to proxy, then copied at its size; taken
+  // for the time of the read, as a proxy among the graphics reads its own.
+  static thread_local std::string buffer;
+  std::string tape;
+  tape.swap(buffer);
+  tape.clear();
+  struct GiveBack {
+    std::string& tape;
+    ~GiveBack() { buffer.swap(tape); }
+  } giveBack{tape};
+  for (const hjson::Node& entry : list.items()) {
+    std::string error;
+    AcDbEntity* e;
+    std::vector<NameCapture::Deferred> names;
+    {
+      NameCapture capture;
+      e = makeEntity(df->database(), entry, &error);
+      names.swap(capture.names);
+    }
+    if (!e) {
+      df->failWith(error);
+      return false;
+    }
+    int type = entityTypeIndex(e);
+    if (type < 0 || type > 255 || AcDbProxyEntity::cast(e)) {
+      // A proxy among the graphics keeps data that only its entry holds: kept as read.
+      if (!mKept) mKept = std::make_unique<std::vector<hjson::Value>>();
+      tape.push_back(kKeptForm);
+      append(&tape, static_cast<uint32_t>(mKept->size()));
+      mKept->push_back(entry.toValue());
+    } else {
+      tape.push_back(kTapeForm);
+      tape.push_back(static_cast<char>(type));
+      size_t countAt = tape.size();
+      tape.push_back(0);
+      uint8_t count = 0;
+      for (const hjson::Node& member : entry.members()) {
+        if (!member.used()) continue;  // an unknown field, which the reader reports
+        uint8_t n = keyNumbers().number(member.key());
+        if (n == kNoSpelling || count == kNoSpelling - 1) {
+          count = kNoSpelling;
+          break;
+        }
+        tape.push_back(static_cast<char>(n));
+        ++count;
+      }
+      if (count == kNoSpelling) tape.resize(countAt + 1);
+      tape[countAt] = static_cast<char>(count);
+      size_t lengthAt = tape.size();
+      append(&tape, uint32_t(0));
+      {
+        hostfault::HoldOff hostWork;  // the host's own filing, no module's call
+        TapeFiler out(&tape);
+        e->dwgOutFields(&out);
+      }
+      uint32_t length = static_cast<uint32_t>(tape.size() - lengthAt - sizeof(uint32_t));
+      std::memcpy(&tape[lengthAt], &length, sizeof length);
+      for (NameCapture::Deferred& n : names) {
+        if (!mNames) mNames = std::make_unique<std::vector<Name>>();
+        mNames->push_back({mCount, n.kind, AcDbObjectId::kNull, std::move(n.name)});
+      }
+    }
+    destroyNow(e);
+    ++mCount;
+  }
+  mTape.assign(tape);
+  if (mNames && owner && stubOf(owner))
+    if (FileReadHooks* hooks = FileReadScope::current()) hooks->resolveGraphicsLater(owner);
+  return true;
+}
+
+void ProxyGraphics::resolveNames(AcDbDatabase* db) {
+  if (!mNames) return;
+  for (Name& n : *mNames)
+    if (n.id.isNull()) n.id = findRecord(tableOf(db, n.kind), n.name.c_str(), true);
+}
+
+AcDbEntity* ProxyGraphics::makeAt(AcDbDatabase* db, const char** at, uint32_t index) const {
+  const char* p = *at;
+  if (*p++ == kKeptForm) {
+    uint32_t kept = take<uint32_t>(&p);
+    *at = p;
+    hjson::NodeTree tree;
+    hjson::NodeTree::fromValue((*mKept)[kept], &tree);
+    std::string error;
+    return makeEntity(db, tree.root(), &error);
+  }
+  int type = static_cast<unsigned char>(*p++);
+  uint8_t count = static_cast<uint8_t>(*p++);
+  if (count != kNoSpelling) p += count;
+  uint32_t length = take<uint32_t>(&p);
+  *at = p + length;
+  AcDbEntity* e = entityMakerAt(type)();
+  TapeFiler in(p, length);
+  if (e->dwgInFields(&in) != Acad::eOk || in.position() != p + length) {
+    destroyNow(e);
+    return nullptr;
+  }
+  if (mNames)
+    for (const Name& n : *mNames) {
+      if (n.entity != index) continue;
+      AcDbObjectId id = n.id.isNull() ? findRecord(tableOf(db, n.kind), n.name.c_str(), true) : n.id;
+      if (id.isNull()) {
+        destroyNow(e);
+        return nullptr;
+      }
+      setNamedRecord(e, n.kind, id);
+    }
+  return e;
+}
+
+bool ProxyGraphics::make(AcDbDatabase* db, AcDbVoidPtrArray* out) const {
+  const char* at = mTape.data();
+  int first = out->length();
+  for (uint32_t i = 0; i < mCount; ++i) {
+    AcDbEntity* e = makeAt(db, &at, i);
+    if (!e) {
+      for (int k = first; k < out->length(); ++k) destroyNow(static_cast<AcDbEntity*>((*out)[k]));
+      out->setLogicalLength(first);
+      return false;
+    }
+    out->append(e);
+  }
+  return true;
+}
+
+bool ProxyGraphics::savedEntries(AcDbDatabase* db, hjson::Value* out, std::string* error) const {
+  hostfault::HoldOff hostWork;  // the host's own making and filing
+  *out = hjson::Value::array();
+  const char* at = mTape.data();
+  for (uint32_t i = 0; i < mCount; ++i) {
+    if (*at == kKeptForm) {
+      const char* p = at + 1;
+      out->append((*mKept)[take<uint32_t>(&p)]);
+      at = p;
+      continue;
+    }
+    const char* spelling = at + 3;
+    uint8_t count = static_cast<uint8_t>(at[2]);
+    AcDbEntity* e = makeAt(db, &at, i);
+    if (!e) {
+      *error = "the graphics of a proxy could not be made";
+      return false;
+    }
+    hjson::Value canonical = hjson::Value::object();
+    canonical.set("type", hjson::Value::string(entityTypeNameAt(entityTypeIndex(e))));
+    DrawingFiler filer(db, &canonical, e);
+    e->dwgOutFields(&filer);
+    destroyNow(e);
+    if (!filer.error().empty()) {
+      *error = filer.error();
+      return false;
+    }
+    if (count == kNoSpelling) {
+      out->append(std::move(canonical));
+      continue;
+    }
+    // The fields the entry had, in its order: the others hold the defaults that
+    // their absence reads as.
+    hjson::Value entry = hjson::Value::object();
+    for (uint8_t k = 0; k < count; ++k) {
+      std::string key = keyNumbers().key(static_cast<uint8_t>(spelling[k]));
+      for (auto& member : canonical.members())
+        if (member.first == key) {
+          entry.set(key, std::move(member.second));
+          break;
+        }
+    }
+    out->append(std::move(entry));
+  }
+  return true;
+}
+
+}  // namespace hostdb

@@ -1,0 +1,64 @@
+// A proxy entity's graphics: the entities that explode makes, each kept as the
+// items its class files (a tape) rather than as the entry it was read from, and
+// made from those items directly. Stand-in only.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "acarray.h"
+#include "acdb15/drawing_filer.h"
+#include "dbid.h"
+#include "json/json.h"
+#include "json/node.h"
+
+class AcDbDatabase;
+class AcDbEntity;
+class AcDbObject;
+
+namespace hostdb {
+
+class ProxyGraphics {
+ public:
+  ProxyGraphics();
+  ~ProxyGraphics();
+  ProxyGraphics(ProxyGraphics&&) noexcept;
+  ProxyGraphics& operator=(ProxyGraphics&&) noexcept;
+
+  // Reads a proxy's "graphics" list: each entity is made once, so that a damaged
+  // one is refused with the file rather than at explode, then kept. False with
+  // the filer's error. owner: the proxy, whose later names the reader resolves.
+  bool read(DrawingFiler* df, const hjson::Node& list, const AcDbObject* owner);
+  // Names of records that the file defines after the proxy, looked up once the
+  // whole file is read.
+  void resolveNames(AcDbDatabase* db);
+  // New entities, in no database, appended to out; false with nothing made when
+  // one of them cannot be.
+  bool make(AcDbDatabase* db, AcDbVoidPtrArray* out) const;
+  // The "graphics" list as saved: each entity with the fields its entry had, in
+  // their order. False with the reason.
+  bool savedEntries(AcDbDatabase* db, hjson::Value* out, std::string* error) const;
+  size_t size() const { return mCount; }
+
+ private:
+  struct Name {
+    uint32_t entity;
+    Field kind;
+    AcDbObjectId id;  // null until found
+    std::string name;
+  };
+  // One entity made from its part of the tape (at *at, moved past it); null on
+  // failure.
+  AcDbEntity* makeAt(AcDbDatabase* db, const char** at, uint32_t index) const;
+
+  // Entity after entity: a form byte, then for a tape the type, the fields of
+  // the entry (as key numbers), the items' length and the items; for an entry
+  // kept as read its number in mKept.
+  std::string mTape;
+  uint32_t mCount = 0;
+  std::unique_ptr<std::vector<Name>> mNames;          // null when none
+  std::unique_ptr<std::vector<hjson::Value>> mKept;  // entries kept as read; null when none
+};
+
+}  // namespace hostdb

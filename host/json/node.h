@@ -1,0 +1,147 @@
+// One entry of the drawing file as flat data: its values in one array of nodes
+// in the order of the text (a container followed by its subtree) and their texts
+// in blocks that the tree keeps, so that reading entry after entry into the same
+// tree allocates nothing once it has grown to the largest entry.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "json/json.h"
+
+namespace hjson {
+
+class Node {
+ public:
+  typedef Value::Type Type;
+
+  Type type() const { return static_cast<Type>(mType); }
+  bool isNull() const { return mType == Value::kNull; }
+  bool isBool() const { return mType == Value::kBool; }
+  bool isNumber() const { return mType == Value::kNumber; }
+  bool isString() const { return mType == Value::kString; }
+  bool isArray() const { return mType == Value::kArray; }
+  bool isObject() const { return mType == Value::kObject; }
+  const char* typeName() const;
+
+  bool asBool() const { return mBool; }
+  double asNumber() const { return mNumber; }
+  // Empty for a value that is no string; text() is the same, ended by a zero byte.
+  std::string_view asString() const { return {mText, mLength}; }
+  const char* text() const { return mText; }
+  // The key of an object's member; empty for an item of a list.
+  std::string_view key() const { return {mKey, mKeyLength}; }
+
+  // The items of a list or the members of an object, in the order of the text.
+  class Iterator {
+   public:
+    explicit Iterator(const Node* at) : mAt(at) {}
+    const Node& operator*() const { return *mAt; }
+    const Node* operator->() const { return mAt; }
+    Iterator& operator++() {
+      mAt += mAt->mSpan;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return mAt != other.mAt; }
+    bool operator==(const Iterator& other) const { return mAt == other.mAt; }
+
+   private:
+    const Node* mAt;
+  };
+  struct Children {
+    const Node* from;
+    const Node* to;
+    size_t count;
+    Iterator begin() const { return Iterator(from); }
+    Iterator end() const { return Iterator(to); }
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    const Node& operator[](size_t i) const;  // walks to the item: for short lists
+  };
+  Children children() const {
+    bool container = isArray() || isObject();
+    return {this + 1, this + mSpan, container ? mLength : 0};
+  }
+  Children items() const { return children(); }
+  Children members() const { return children(); }
+  // The member of that key, marked used; null when absent.
+  const Node* find(std::string_view key) const;
+
+  bool hasPlace() const { return mPlace != 0; }
+  uint64_t place() const { return mPlace - 1; }
+  bool used() const { return mUsed; }
+  void markUsed() const { mUsed = true; }
+
+  // A copy that outlives the tree (kept data), places and marks included.
+  Value toValue() const;
+
+ private:
+  friend class NodeTree;
+  const char* mKey = "";
+  const char* mText = "";
+  double mNumber = 0;
+  uint64_t mPlace = 0;  // offset + 1; 0 for none
+  uint32_t mKeyLength = 0;
+  uint32_t mLength = 0;  // of the text, or the number of children
+  uint32_t mSpan = 1;    // this node and its subtree
+  uint8_t mType = Value::kNull;
+  bool mBool = false;
+  mutable bool mUsed = false;
+};
+
+// Builds one value, then another in its place. The nodes and texts of the last
+// value stay valid until clear() or the next value begins.
+class NodeTree {
+ public:
+  NodeTree();
+  NodeTree(NodeTree&&) noexcept;
+  NodeTree& operator=(NodeTree&&) noexcept;
+  ~NodeTree();
+
+  void clear();
+  bool empty() const { return mNodes.empty(); }
+  const Node& root() const { return mNodes.front(); }
+  // Whether a container is open (a value is being built).
+  bool building() const { return !mOpen.empty(); }
+
+  // The key of the next member of the open object. False when the object has it
+  // already.
+  bool key(const char* s, size_t n);
+  void null(uint64_t place);
+  void boolean(bool b, uint64_t place);
+  void number(double d, uint64_t place);
+  void string(const char* s, size_t n, uint64_t place);
+  void open(bool object, uint64_t place);
+  // Closes the innermost open container; true when that was the whole value.
+  bool close();
+  // Makes the open containers' extent cover what they hold so far, so that an
+  // object still being read can be looked into.
+  void settle();
+
+  // The tree of a value made in code (tests, values handed over whole).
+  static void fromValue(const Value& v, NodeTree* out);
+
+ private:
+  static void build(const Value& v, NodeTree* out, const std::string* key);
+  // A node of the value being built; place is the offset + 1, 0 for none.
+  Node& add(uint8_t type, uint64_t place);
+  const char* keep(const char* s, size_t n);
+
+  std::vector<Node> mNodes;
+  std::vector<uint32_t> mOpen;  // indices of the open containers
+  const char* mKey = nullptr;
+  size_t mKeyLength = 0;
+  // Texts: blocks kept from value to value; a text too long for a block gets
+  // one of its own, released when the tree is cleared.
+  std::vector<std::unique_ptr<char[]>> mBlocks;
+  std::vector<size_t> mBlockSizes;
+  size_t mBlock = 0, mUsedInBlock = 0;
+  std::vector<std::unique_ptr<char[]>> mLarge;
+  // Large objects check their keys by hash; a set per level, kept for reuse.
+  std::vector<std::unique_ptr<std::unordered_set<std::string_view>>> mSeen;
+};
+
+}  // namespace hjson
