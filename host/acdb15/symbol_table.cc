@@ -42,7 +42,7 @@ AcDbObjectId findRecordIn(const AcDbSymbolTable* table, const char* name, bool i
   AcDbObjectState::TableRecords& r = AcDbObjectState::records(table);
   AcDbObjectId found;
   if (!r.lastFound.isNull() &&
-      (std::strcmp(r.lastAsked.c_str(), name) == 0 || NameIndex::isKeyOf(r.lastKey, name))) {
+      (std::strcmp(r.lastAsked.c_str(), name) == 0 || NameIndex::isKeyOf(r.lastKey.c_str(), name))) {
     found = r.lastFound;
   } else {
     found = r.byName.find(name);

@@ -148,7 +148,7 @@ TEST_F(SymbolTableTest, RenamedRecordsMoveInTheIndexAndLentNamesStayAsLent) {
     AcDbObjectId id;
     EXPECT_EQ(layers->getAt(r.nameAfter, id), Acad::eOk);
     EXPECT_EQ(id, walls->objectId());
-    if (r.want == Acad::eOk && !hostdb::NameIndex::isKeyOf(hostdb::nameKey(r.to), before.c_str())) {
+    if (r.want == Acad::eOk && !hostdb::NameIndex::isKeyOf(hostdb::nameKey(r.to).c_str(), before.c_str())) {
       EXPECT_EQ(layers->getAt(before.c_str(), id), Acad::eKeyNotFound) << before;
     }
     EXPECT_EQ(layers->getAt("0", id), Acad::eOk);
