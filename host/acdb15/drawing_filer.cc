@@ -32,10 +32,12 @@ void fileField(AcDbDwgFiler* filer, const char* name, size_t size, Field kind, i
 }
 
 // DrawingFiler is final: comparing the dynamic type is exact, and much cheaper than
-// a dynamic_cast on every filed item.
+// a dynamic_cast on every filed item; the filer's type first turns the other
+// filers (the item tape) away without the comparison.
 DrawingFiler* drawingFiler(AcDbDwgFiler* filer) {
-  return filer && typeid(*filer) == typeid(DrawingFiler) ? static_cast<DrawingFiler*>(filer)
-                                                         : nullptr;
+  return filer && filer->filerType() == AcDb::kFileFiler && typeid(*filer) == typeid(DrawingFiler)
+             ? static_cast<DrawingFiler*>(filer)
+             : nullptr;
 }
 
 AcGeVector3d normalAsRead(const AcGeVector3d& v) {

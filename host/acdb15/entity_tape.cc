@@ -25,8 +25,10 @@ enum Tag : char {
 
 void TapeFiler::put(char tag, const void* bytes, size_t n) {
   if (!mOut) return;
-  mOut->push_back(tag);
-  mOut->append(static_cast<const char*>(bytes), n);
+  char item[1 + 3 * sizeof(double)];  // the largest item but a text
+  item[0] = tag;
+  if (n) std::memcpy(item + 1, bytes, n);
+  mOut->append(item, 1 + n);
 }
 
 bool TapeFiler::take(char tag) {

@@ -26,6 +26,23 @@ void AcDbObjectState::moveExtra(AcDbObject* from, AcDbObject* to, bool xdata, bo
   }
 }
 
+namespace {
+
+// The reports of the open rules, out of line so that the rules' usual paths stay short.
+[[gnu::cold, gnu::noinline]] void reportBreach(const char* operation, const AcDbObject* o,
+                                               const char* what) {
+  hoststrict::violation(operation, hostdb::describe(o), what);
+}
+
+[[gnu::cold, gnu::noinline]] void reportDeleteInDatabase(const AcDbStub* stub) {
+  // The memory stays in the quarantine and the id names a deleted object.
+  std::string what = std::string(stub->className ? stub->className : "AcDbObject") + " " +
+                     hostdb::handleText(stub->handle);
+  hoststrict::violation("delete", what, "delete of an object that is still in the database");
+}
+
+}  // namespace
+
 void* AcDbObject::operator new(size_t size) { return hostdb::allocateObject(size); }
 void AcDbObject::operator delete(void* p) { hostdb::releaseObject(p); }
 
@@ -33,16 +50,11 @@ AcDbObject::AcDbObject() { hostdb::noteCreated(this); }
 
 AcDbObject::~AcDbObject() {
   if (hostdb::isDead(this)) {
-    hoststrict::violation("delete", hostdb::describe(this), "delete of an object already deleted");
+    reportBreach("delete", this, "delete of an object already deleted");
     hostdb::noteDestroyed(this);
     return;
   }
-  if (mStub && mStub->object == this) {
-    // The memory stays in the quarantine and the id names a deleted object.
-    std::string what = std::string(mStub->className ? mStub->className : "AcDbObject") + " " +
-                       hostdb::handleText(mStub->handle);
-    hoststrict::violation("delete", what, "delete of an object that is still in the database");
-  }
+  if (mStub && mStub->object == this) reportDeleteInDatabase(mStub);
   hostdb::noteDestroyed(this);
   AcDbObjectState::dropExtra(this);
 }
@@ -70,7 +82,7 @@ AcDbDatabase* AcDbObject::database() const { return mStub ? mStub->database() : 
 
 Acad::ErrorStatus AcDbObject::close() {
   if (hostdb::isDead(this)) {
-    hoststrict::violation("close", hostdb::describe(this), "close of an object already deleted");
+    reportBreach("close", this, "close of an object already deleted");
     return Acad::eWasErased;
   }
   Acad::ErrorStatus faulted = Acad::eOk;
@@ -80,7 +92,7 @@ Acad::ErrorStatus AcDbObject::close() {
   } else if (mReaders > 0) {
     --mReaders;
   } else {
-    hoststrict::violation("close", hostdb::describe(this), "close of an object that is not open");
+    reportBreach("close", this, "close of an object that is not open");
     return isFaulted ? faulted : Acad::eWasNotOpen;
   }
   if (!hostdb::isOpen(this)) hostdb::noteClosed(this);
@@ -131,11 +143,9 @@ bool AcDbObject::isNewObject() const { return mStub == nullptr; }
 
 void AcDbObject::assertReadEnabled() const {
   if (hostdb::isDead(this)) {
-    hoststrict::violation("assertReadEnabled", hostdb::describe(this),
-                          "read of an object already deleted");
+    reportBreach("assertReadEnabled", this, "read of an object already deleted");
   } else if (mStub && !hostdb::isOpen(this)) {
-    hoststrict::violation("assertReadEnabled", hostdb::describe(this),
-                          "read of an object that is not open");
+    reportBreach("assertReadEnabled", this, "read of an object that is not open");
   }
 }
 

@@ -14,7 +14,7 @@ void writeProxyData(DrawingFiler* filer, const ProxyData& data) {
     for (const auto& member : data.kept->members()) filer->putValue(member.first, member.second);
 }
 
-bool readProxyData(DrawingFiler* filer, ProxyData* data, const char* const* known) {
+bool readProxyData(DrawingFiler* filer, ProxyData* data, const std::string_view* known) {
   if (const hjson::Node* app = filer->getValue("application")) {
     if (!app->isString()) return filer->fail(app, "\"application\" must be a string");
     data->hasApplication = true;
@@ -32,7 +32,7 @@ bool readProxyData(DrawingFiler* filer, ProxyData* data, const char* const* know
   for (const hjson::Node& member : entry->members()) {
     member.markUsed();  // the application's data, not an unknown field
     bool isKnown = false;
-    for (const char* const* k = known; *k && !isKnown; ++k) isKnown = member.key() == *k;
+    for (const std::string_view* k = known; !k->empty() && !isKnown; ++k) isKnown = member.key() == *k;
     if (isKnown) continue;
     if (!data->kept) data->kept = std::make_unique<hjson::Value>(hjson::Value::object());
     data->kept->set(std::string(member.key()), member.toValue());

@@ -2,6 +2,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "acdb15/proxy_graphics.h"
 #include "dbproxy.h"
@@ -23,9 +24,9 @@ struct ProxyData {
 };
 
 // "class", "application" and the kept fields of an entry. known lists the fields
-// that the proxy's classes file themselves (null-terminated).
+// that the proxy's classes file themselves (ended by an empty one).
 void writeProxyData(DrawingFiler* filer, const ProxyData& data);
-bool readProxyData(DrawingFiler* filer, ProxyData* data, const char* const* known);
+bool readProxyData(DrawingFiler* filer, ProxyData* data, const std::string_view* known);
 
 }  // namespace hostdb
 

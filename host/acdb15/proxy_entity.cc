@@ -74,9 +74,9 @@ Acad::ErrorStatus AcDbProxyEntity::dwgInFields(AcDbDwgFiler* filer) {
   if (es != Acad::eOk) return es;
   hostdb::DrawingFiler* df = hostdb::drawingFiler(filer);
   if (!df) return es;
-  static const char* const kKnown[] = {
+  static constexpr std::string_view kKnown[] = {
       "type",  "handle", "erased",   "xdata",   "extensionDictionary", "class",
-      "application", "layer",  "color", "linetype", "visible", "graphics", nullptr};
+      "application", "layer",  "color", "linetype", "visible", "graphics", {}};
   if (!hostdb::readProxyData(df, mData, kKnown)) return Acad::eFilerError;
   if (const hjson::Node* graphics = df->getValue("graphics")) {
     if (!graphics->isArray()) {

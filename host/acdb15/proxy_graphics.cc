@@ -46,9 +46,23 @@ class KeyNumbers {
   std::unordered_map<std::string, uint8_t> mNumbers;
 };
 
-KeyNumbers& keyNumbers() {
+KeyNumbers& sharedKeyNumbers() {
   static KeyNumbers* k = new KeyNumbers;
   return *k;
+}
+
+// The numbers this thread has used, looked up without the lock: a few keys.
+uint8_t keyNumber(std::string_view key) {
+  struct Known {
+    std::string key;
+    uint8_t number;
+  };
+  static thread_local std::vector<Known> known;
+  for (const Known& k : known)
+    if (k.key == key) return k.number;
+  uint8_t n = sharedKeyNumbers().number(key);
+  if (n != kNoSpelling) known.push_back({std::string(key), n});
+  return n;
 }
 
 // Lends the file's reader to the graphics entity being made, and keeps the names
@@ -141,7 +155,7 @@ bool ProxyGraphics::read(DrawingFiler* df, const hjson::Node& list, const AcDbOb
       uint8_t count = 0;
       for (const hjson::Node& member : entry.members()) {
         if (!member.used()) continue;  // an unknown field, which the reader reports
-        uint8_t n = keyNumbers().number(member.key());
+        uint8_t n = keyNumber(member.key());
         if (n == kNoSpelling || count == kNoSpelling - 1) {
           count = kNoSpelling;
           break;
@@ -264,7 +278,7 @@ bool ProxyGraphics::savedEntries(AcDbDatabase* db, hjson::Value* out, std::strin
     // their absence reads as.
     hjson::Value entry = hjson::Value::object();
     for (uint8_t k = 0; k < count; ++k) {
-      std::string key = keyNumbers().key(static_cast<uint8_t>(spelling[k]));
+      std::string key = sharedKeyNumbers().key(static_cast<uint8_t>(spelling[k]));
       for (auto& member : canonical.members())
         if (member.first == key) {
           entry.set(key, std::move(member.second));

@@ -44,8 +44,8 @@ Acad::ErrorStatus AcDbProxyObject::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus AcDbProxyObject::dwgInFields(AcDbDwgFiler* filer) {
   Acad::ErrorStatus es = AcDbObject::dwgInFields(filer);
   if (es != Acad::eOk) return es;
-  static const char* const kKnown[] = {"type",  "handle", "erased", "xdata", "extensionDictionary",
-                                       "class", "application", nullptr};
+  static constexpr std::string_view kKnown[] = {
+      "type", "handle", "erased", "xdata", "extensionDictionary", "class", "application", {}};
   hostdb::DrawingFiler* df = hostdb::drawingFiler(filer);
   if (df && !hostdb::readProxyData(df, mData, kKnown)) return Acad::eFilerError;
   return es;

@@ -30,9 +30,10 @@ const Node& Node::Children::operator[](size_t i) const {
 }
 
 const Node* Node::find(std::string_view key) const {
-  if (!isObject()) return nullptr;
+  if (!isObject() || !(mKeyBits & keyBit(key.data(), key.size()))) return nullptr;
   for (const Node* at = this + 1, *end = this + mSpan; at != end; at += at->mSpan)
-    if (at->mKeyLength == key.size() && std::memcmp(at->mKey, key.data(), key.size()) == 0) {
+    if (at->mKeyLength == key.size() && (key.empty() || at->mKey[0] == key[0]) &&
+        std::memcmp(at->mKey, key.data(), key.size()) == 0) {
       at->markUsed();
       return at;
     }
@@ -108,9 +109,11 @@ bool NodeTree::key(const char* s, size_t n) {
     const Node& object = mNodes[mOpen.back()];
     size_t level = mOpen.size() - 1;
     if (object.mLength < kLinearKeyCheck) {
-      for (const Node* at = &object + 1, *end = mNodes.data() + mNodes.size(); at != end;
-           at += at->mSpan)
-        if (at->key() == key) return false;
+      // A key whose bit no member's key has is new without a look.
+      if (object.mKeyBits & Node::keyBit(s, n))
+          for (const Node* at = &object + 1, *end = mNodes.data() + mNodes.size(); at != end;
+             at += at->mSpan)
+          if (at->key() == key) return false;
     } else {
       if (mSeen.size() <= level) mSeen.resize(level + 1);
       std::unique_ptr<std::unordered_set<std::string_view>>& seen = mSeen[level];
@@ -146,6 +149,7 @@ Node& NodeTree::add(uint8_t type, uint64_t place) {
     if (parent.mType == Value::kObject && mKey) {
       n.mKey = mKey;
       n.mKeyLength = static_cast<uint32_t>(mKeyLength);
+      parent.mKeyBits |= Node::keyBit(mKey, mKeyLength);
     }
     mKey = nullptr;
     mKeyLength = 0;

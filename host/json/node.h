@@ -80,9 +80,18 @@ class Node {
 
  private:
   friend class NodeTree;
+  // A bit of each member's key, so that a key no member has is told at once.
+  static uint64_t keyBit(const char* key, size_t n) {
+    return n ? uint64_t(1) << ((n * 7 + static_cast<unsigned char>(key[0]) +
+                                static_cast<unsigned char>(key[n - 1]) * 3) & 63)
+             : 1;
+  }
   const char* mKey = "";
   const char* mText = "";
-  double mNumber = 0;
+  union {
+    double mNumber = 0;
+    uint64_t mKeyBits;  // an object: the keyBit of every member
+  };
   uint64_t mPlace = 0;  // offset + 1; 0 for none
   uint32_t mKeyLength = 0;
   uint32_t mLength = 0;  // of the text, or the number of children

@@ -36,6 +36,16 @@ T* openFor(AcDbObjectId id, AcDb::OpenMode mode) {
   return T::cast(o);
 }
 
+std::string savedGraphics(const std::string& saved) {
+  hjson::Value root;
+  std::string error;
+  EXPECT_TRUE(testjson::parse(saved, &root, &error)) << error;
+  for (const hjson::Value& block : root.find("blocks")->items())
+    for (const hjson::Value& e : block.find("entities")->items())
+      if (const hjson::Value* g = e.find("graphics")) return hjson::writeCompact(*g);
+  return "";
+}
+
 TEST_F(ProxyGraphicsTest, NamesOfLaterRecordsAreFoundOnceTheFileIsRead) {
   load(kLaterNames);
   ASSERT_NE(db, nullptr);
@@ -64,6 +74,10 @@ TEST_F(ProxyGraphicsTest, NamesOfLaterRecordsAreFoundOnceTheFileIsRead) {
     delete ref;
   }
   proxy->close();
+  // Saved by the records' names of now.
+  EXPECT_EQ(savedGraphics(save()),
+            R"([{"type":"line","layer":"RENAMED","linetype":"DOTS","start":[0,0,0],"end":[1,0,0]},)"
+            R"({"type":"blockReference","block":"PART","position":[5,5,0]}])");
 }
 
 TEST_F(ProxyGraphicsTest, ANameNoRecordHasIsRefusedAtItsPlace) {
@@ -84,16 +98,6 @@ TEST_F(ProxyGraphicsTest, ANameNoRecordHasIsRefusedAtItsPlace) {
     delete read;
     EXPECT_EQ(error, std::string("test.json: ") + r.message);
   }
-}
-
-std::string savedGraphics(const std::string& saved) {
-  hjson::Value root;
-  std::string error;
-  EXPECT_TRUE(testjson::parse(saved, &root, &error)) << error;
-  for (const hjson::Value& block : root.find("blocks")->items())
-    for (const hjson::Value& e : block.find("entities")->items())
-      if (const hjson::Value* g = e.find("graphics")) return hjson::writeCompact(*g);
-  return "";
 }
 
 TEST_F(ProxyGraphicsTest, SavedEntriesKeepTheFieldsTheyHadInTheirOrder) {
