@@ -236,8 +236,13 @@ def print_size(suite, r, counts):
     print("| heap held as read, bytes per %s | %.0f | %s |" % (
         "proxy" if suite.name == "proxsweep" else "solid", drawing_heap / n,
         "<= %d" % TARGETS["heap"] if suite.name == "proxsweep" else ""))
-    print("| peak memory : heap held after %s (MB) | %.0f : %.0f = %.2f | <= %.1f |" % (
-        cmd, mb(peak), mb(command_heap), peak / command_heap, TARGETS["peak"]))
+    # The resident size when the modules are loaded and nothing is read yet is the
+    # program's own code and libraries, not the drawing's memory.
+    start = c.phases["modules"][3] * 1024 if "modules" in c.phases else 0
+    print("| peak memory less the %.0f MB resident before the read : heap held after %s (MB)"
+          " | %.1f : %.1f = %.2f | <= %.1f |" % (
+              mb(start), cmd, mb(peak - start), mb(command_heap), (peak - start) / command_heap,
+              TARGETS["peak"]))
     if counts:
         ci, fi = counts
         print("| instructions per %s in %s : in %s | %.0f : %.0f | <= %d |" % (

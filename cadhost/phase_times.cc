@@ -11,6 +11,23 @@
 namespace cadhost {
 namespace {
 
+// The peak resident size of this process's own memory, in KB. getrusage's
+// ru_maxrss would do, but Linux carries it over an exec from the process that
+// forked us (a benchmark's Python parent), so that a small run reads as large.
+long peakResidentKb() {
+  long kb = -1;
+  if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+      if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+    std::fclose(status);
+  }
+  if (kb >= 0) return kb;
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
 double seconds(clockid_t clock) {
   timespec ts;
   clock_gettime(clock, &ts);
@@ -32,9 +49,7 @@ PhaseTimes::Point PhaseTimes::now() const {
   point.wall = seconds(CLOCK_MONOTONIC);
   point.cpu = seconds(CLOCK_PROCESS_CPUTIME_ID);
   if (mMallocCalls) point.mallocs = mMallocCalls();
-  struct rusage usage;
-  getrusage(RUSAGE_SELF, &usage);
-  point.peakKb = usage.ru_maxrss;
+  point.peakKb = peakResidentKb();
   return point;
 }
 
@@ -70,9 +85,7 @@ PhaseTimes::~PhaseTimes() {
                  phase.end.mallocs < 0 ? -1 : phase.end.mallocs - phase.begin.mallocs,
                  phase.end.peakKb);
   for (const auto& heap : mHeaps) std::fprintf(out, "heap %s %lld\n", heap.first.c_str(), heap.second);
-  struct rusage usage;
-  getrusage(RUSAGE_SELF, &usage);
-  std::fprintf(out, "peak_kb %ld\n", usage.ru_maxrss);
+  std::fprintf(out, "peak_kb %ld\n", peakResidentKb());
   std::fclose(out);
 }
 

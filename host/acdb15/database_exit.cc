@@ -4,21 +4,15 @@
 #include "acdb15/database_data.h"
 #include "acdb15/object_state.h"
 #include "acdb15/object_tracking.h"
+#include "acdb15/sanitizers.h"
 #include "dbapserv.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define HOST_DESTROY_AT_EXIT 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
-#define HOST_DESTROY_AT_EXIT 1
-#endif
-#endif
 
 namespace hostdb {
 
 void closeDatabaseAtExit(AcDbDatabase* db) {
   if (!db) return;
-#ifdef HOST_DESTROY_AT_EXIT
+#if HOST_SANITIZED
   delete db;
 #else
   if (s_pServices && s_pServices->workingDatabase() == db) s_pServices->setWorkingDatabase(nullptr);

@@ -20,6 +20,7 @@ class AcDbObject;
 namespace hostdb {
 
 class EntryText;
+class TextBuffer;
 struct XDataItem;
 
 enum class Field {
@@ -143,14 +144,15 @@ class DrawingFiler final : public AcDbDwgFiler {
   };
   // The text the next item goes into, writing text (else null): its member when
   // named, else a "fields" item (plain false for a list).
-  std::string* textFor(const Pending& p, bool plain);
+  TextBuffer* textFor(const Pending& p, bool plain);
   void put(const Pending& p, hjson::Value v);
+  void putValue(const char* name, size_t size, const hjson::Value& value);
   Acad::ErrorStatus writeId(const AcDbObjectId& id);
   Acad::ErrorStatus writeInteger(Adesk::Int32 value);
   hjson::Value* mOut = nullptr;
   EntryText* mText = nullptr;
   hjson::Value mFields = hjson::Value::array();
-  std::string* mList = nullptr;  // the member beginEntries started
+  TextBuffer* mList = nullptr;  // the member beginEntries started
   int mListLevel = 0;
   bool mListEmpty = true;
 

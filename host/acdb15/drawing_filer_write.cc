@@ -6,6 +6,7 @@
 #include "acdb15/database_data.h"
 #include "acdb15/drawing_filer.h"
 #include "acdb15/entry_text.h"
+#include "acdb15/text_buffer.h"
 #include "acdb15/object_state.h"
 #include "acdb15/symbol_tables.h"
 #include "acdb15/xdata.h"
@@ -13,9 +14,9 @@
 namespace hostdb {
 namespace {
 
-void appendText(std::string* out, const char* text) { out->append(text, std::strlen(text)); }
+void appendText(TextBuffer* out, const char* text) { out->append(text, std::strlen(text)); }
 
-void appendHandle(AcDbHandle h, std::string* out) {
+void appendHandle(AcDbHandle h, TextBuffer* out) {
   char buffer[17];
   h.getIntoAsciiBuffer(buffer, sizeof buffer);
   EntryText::quoted(buffer, std::strlen(buffer), out);
@@ -29,7 +30,7 @@ DrawingFiler::DrawingFiler(AcDbDatabase* db, EntryText* text, const AcDbObject* 
 DrawingFiler::DrawingFiler(AcDbDatabase* db, hjson::Value* entry, const AcDbObject* subject)
     : mOut(entry), mDb(db), mSubject(subject) {}
 
-std::string* DrawingFiler::textFor(const Pending& p, bool plain) {
+TextBuffer* DrawingFiler::textFor(const Pending& p, bool plain) {
   if (!mText) return nullptr;
   return p.name ? &mText->member(p.name, p.size) : &mText->item(plain);
 }
@@ -44,7 +45,7 @@ Acad::ErrorStatus DrawingFiler::writeBool(bool value) {
   Pending p = take();
   if ((p.kind == Field::kOmitIfFalse && !value) || (p.kind == Field::kOmitIfTrue && value))
     return mStatus;
-  if (std::string* t = textFor(p, true)) appendText(t, value ? "true" : "false");
+  if (TextBuffer* t = textFor(p, true)) appendText(t, value ? "true" : "false");
   else put(p, hjson::Value::boolean(value));
   return mStatus;
 }
@@ -53,7 +54,7 @@ Acad::ErrorStatus DrawingFiler::writeInteger(Adesk::Int32 value) {
   Pending p = take();
   if (p.kind == Field::kOmitIfEqual && value == p.defaultValue) return mStatus;
   // Written as the number it reads back as (a double), in the same form.
-  if (std::string* t = textFor(p, true)) EntryText::number(value, t);
+  if (TextBuffer* t = textFor(p, true)) EntryText::number(value, t);
   else put(p, hjson::Value::number(value));
   return mStatus;
 }
@@ -63,7 +64,7 @@ Acad::ErrorStatus DrawingFiler::writeInt32(Adesk::Int32 value) { return writeInt
 
 Acad::ErrorStatus DrawingFiler::writeDouble(double value) {
   Pending p = take();
-  if (std::string* t = textFor(p, true)) EntryText::number(value, t);
+  if (TextBuffer* t = textFor(p, true)) EntryText::number(value, t);
   else put(p, hjson::Value::number(value));
   return mStatus;
 }
@@ -71,14 +72,14 @@ Acad::ErrorStatus DrawingFiler::writeDouble(double value) {
 Acad::ErrorStatus DrawingFiler::writeString(const char* value) {
   Pending p = take();
   if (!value) value = "";
-  if (std::string* t = textFor(p, true)) EntryText::quoted(value, std::strlen(value), t);
+  if (TextBuffer* t = textFor(p, true)) EntryText::quoted(value, std::strlen(value), t);
   else put(p, hjson::Value::string(value));
   return mStatus;
 }
 
 Acad::ErrorStatus DrawingFiler::writePoint3d(const AcGePoint3d& value) {
   Pending p = take();
-  if (std::string* t = textFor(p, false)) {
+  if (TextBuffer* t = textFor(p, false)) {
     t->push_back('[');
     EntryText::number(value.x, t);
     t->append(", ", 2);
@@ -117,17 +118,17 @@ Acad::ErrorStatus DrawingFiler::writeId(const AcDbObjectId& id) {
                         recordKindName(p.kind));
       return mStatus;
     }
-    if (std::string* t = textFor(p, true)) EntryText::quoted(AcDbObjectState::name(rec), t);
+    if (TextBuffer* t = textFor(p, true)) EntryText::quoted(AcDbObjectState::name(rec), t);
     else put(p, hjson::Value::string(AcDbObjectState::name(rec)));
     return mStatus;
   }
   if (id.isNull()) {
     if (p.name) return mStatus;
-    if (std::string* t = textFor(p, true)) appendText(t, "null");
+    if (TextBuffer* t = textFor(p, true)) appendText(t, "null");
     else put(p, hjson::Value::null());
     return mStatus;
   }
-  if (std::string* t = textFor(p, true)) appendHandle(id.handle(), t);
+  if (TextBuffer* t = textFor(p, true)) appendHandle(id.handle(), t);
   else put(p, hjson::Value::string(handleText(id.handle())));
   return mStatus;
 }
@@ -136,15 +137,24 @@ Acad::ErrorStatus DrawingFiler::writeHardOwnershipId(const AcDbObjectId& id) { r
 Acad::ErrorStatus DrawingFiler::writeSoftPointerId(const AcDbObjectId& id) { return writeId(id); }
 
 void DrawingFiler::putValue(const char* name, const hjson::Value& value) {
-  take();
-  if (mText) hjson::appendText(value, mText->valueLevel(), &mText->member(name, std::strlen(name)));
-  else if (mOut) mOut->set(name, value);
+  putValue(name, std::strlen(name), value);
 }
 
 void DrawingFiler::putValue(const std::string& name, const hjson::Value& value) {
+  putValue(name.data(), name.size(), value);
+}
+
+void DrawingFiler::putValue(const char* name, size_t size, const hjson::Value& value) {
   take();
-  if (mText) hjson::appendText(value, mText->valueLevel(), &mText->member(name));
-  else if (mOut) mOut->set(name, value);
+  if (mText) {
+    // Through the value's own text, in a string the entry text keeps for the next.
+    std::string& text = mText->scratch();
+    text.clear();
+    hjson::appendText(value, mText->valueLevel(), &text);
+    mText->member(name, size).append(text);
+  } else if (mOut) {
+    mOut->set(std::string(name, size), value);
+  }
 }
 
 void DrawingFiler::putXData(const char* name, const XData& data) {
@@ -156,7 +166,7 @@ void DrawingFiler::putXData(const char* name, const XData& data) {
   // As the list of pairs is written as a value: one pair a line; a pair that
   // holds a point has its two items on lines of their own.
   int level = mText->valueLevel();
-  std::string& out = mText->member(name, std::strlen(name));
+  TextBuffer& out = mText->member(name, std::strlen(name));
   if (data.empty()) {
     out.append("[]", 2);
     return;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "json/json.h"
+#include "json/text_form.h"
 
 namespace hostdb {
 namespace {
@@ -41,16 +41,16 @@ EntryText::~EntryText() = default;
 
 void EntryText::Frame::clear() {
   any = false;
-  for (std::string& r : ranks) r.clear();
+  for (TextBuffer& r : ranks) r.clear();
   fields.clear();
   itemStarts.clear();
   fieldsInline = true;
 }
 
-void EntryText::number(double d, std::string* out) { hjson::appendNumber(d, out); }
+void EntryText::number(double d, TextBuffer* out) { hjson::numberInto(out, d); }
 
-void EntryText::quoted(const char* s, size_t size, std::string* out) {
-  hjson::appendQuoted(s, size, out);
+void EntryText::quoted(const char* s, size_t size, TextBuffer* out) {
+  hjson::quoteInto(out, s, size);
 }
 
 void EntryText::open(int level) {
@@ -60,8 +60,8 @@ void EntryText::open(int level) {
   mTop->level = level;
 }
 
-std::string& EntryText::member(const char* key, size_t size) {
-  std::string& out = mTop->ranks[rankOf(key, size)];
+TextBuffer& EntryText::member(const char* key, size_t size) {
+  TextBuffer& out = mTop->ranks[rankOf(key, size)];
   // Every member starts with a comma; the first one written out leaves it.
   out.append(",\n", 2);
   indent(mTop->level + 1, &out);
@@ -70,7 +70,7 @@ std::string& EntryText::member(const char* key, size_t size) {
   return out;
 }
 
-std::string& EntryText::item(bool plain) {
+TextBuffer& EntryText::item(bool plain) {
   mTop->itemStarts.push_back(static_cast<uint32_t>(mTop->fields.size()));
   if (!plain) mTop->fieldsInline = false;
   return mTop->fields;
@@ -79,7 +79,7 @@ std::string& EntryText::item(bool plain) {
 void EntryText::putFields() {
   Frame& f = *mTop;
   if (f.itemStarts.empty()) return;
-  std::string& out = member("fields", 6);
+  TextBuffer& out = member("fields", 6);
   out.push_back('[');
   for (size_t i = 0; i < f.itemStarts.size(); ++i) {
     size_t from = f.itemStarts[i];
@@ -89,37 +89,36 @@ void EntryText::putFields() {
     } else {
       lineItem(i == 0, f.level + 2, &out);
     }
-    out.append(f.fields, from, to - from);
+    out.append(f.fields.data() + from, to - from);
   }
   if (!f.fieldsInline) closeLine(']', f.level + 1, &out);
   else out.push_back(']');
 }
 
-void EntryText::writeRanks(int from, int to, std::string* out) {
+void EntryText::writeRanks(int from, int to, TextBuffer* out) {
   for (int r = from; r < to; ++r) {
-    const std::string& text = mTop->ranks[r];
+    const TextBuffer& text = mTop->ranks[r];
     if (text.empty()) continue;
-    if (mTop->any) out->append(text);
-    else out->append(text, 1, std::string::npos);
+    out->append(text, mTop->any ? 0 : 1);
     mTop->any = true;
   }
 }
 
-void EntryText::writeHead(std::string* out) {
+void EntryText::writeHead(TextBuffer* out) {
   out->push_back('{');
   writeRanks(0, kExtensionRank + 1, out);
 }
 
-void EntryText::writeTail(std::string* out) { writeRanks(kExtensionRank + 1, kRanks, out); }
+void EntryText::writeTail(TextBuffer* out) { writeRanks(kExtensionRank + 1, kRanks, out); }
 
-void EntryText::streamMember(const char* key, size_t size, std::string* out) {
+void EntryText::streamMember(const char* key, size_t size, TextBuffer* out) {
   lineItem(!mTop->any, mTop->level + 1, out);
   mTop->any = true;
   quoted(key, size, out);
   out->append(": ", 2);
 }
 
-void EntryText::close(std::string* out) {
+void EntryText::close(TextBuffer* out) {
   if (mTop->any) closeLine('}', mTop->level, out);
   else out->push_back('}');
   --mDepth;

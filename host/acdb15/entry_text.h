@@ -10,9 +10,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "acdb15/text_buffer.h"
 
 namespace hostdb {
 
@@ -31,38 +34,39 @@ class EntryText {
   // Filing. Starts a member of the innermost entry (its separator, key and ": ")
   // and gives the text its value goes into, at valueLevel(). The text stays
   // valid until the entry is written out.
-  std::string& member(const char* key, size_t size);
-  std::string& member(const std::string& key) { return member(key.data(), key.size()); }
+  TextBuffer& member(const char* key, size_t size);
+  TextBuffer& member(const std::string& key) { return member(key.data(), key.size()); }
   // Starts an item of the innermost entry's "fields" list and gives the text it
   // goes into; plain is false for a list (a point), which puts the list's items
   // one a line.
-  std::string& item(bool plain);
+  TextBuffer& item(bool plain);
   // Puts the "fields" member from the items started, if there are any.
   void putFields();
+  // A string to make a piece of text in before it goes into a member, kept
+  // from use to use.
+  std::string& scratch() { return mScratch; }
 
   // Writing out, in this order: the opening brace and the members that rank
   // before an extension dictionary; the members after it; the closing brace.
   // streamMember starts a member whose value the caller writes to *out itself:
   // the extension dictionary between head and tail, the entries after the tail.
-  void writeHead(std::string* out);
-  void writeTail(std::string* out);
-  void streamMember(const char* key, size_t size, std::string* out);
-  void close(std::string* out);
+  void writeHead(TextBuffer* out);
+  void writeTail(TextBuffer* out);
+  void streamMember(const char* key, size_t size, TextBuffer* out);
+  void close(TextBuffer* out);
 
   // Text pieces in the file's form.
-  static void indent(int level, std::string* out) {
-    out->append(static_cast<size_t>(level) * 2, ' ');
-  }
-  static void number(double d, std::string* out);
-  static void quoted(const char* s, size_t size, std::string* out);
-  static void quoted(const std::string& s, std::string* out) { quoted(s.data(), s.size(), out); }
+  static void indent(int level, TextBuffer* out) { out->spaces(static_cast<size_t>(level) * 2); }
+  static void number(double d, TextBuffer* out);
+  static void quoted(const char* s, size_t size, TextBuffer* out);
+  static void quoted(const std::string& s, TextBuffer* out) { quoted(s.data(), s.size(), out); }
   // The separator before an item of a list written one item a line at level.
-  static void lineItem(bool first, int level, std::string* out) {
+  static void lineItem(bool first, int level, TextBuffer* out) {
     out->append(first ? "\n" : ",\n", first ? 1 : 2);
     indent(level, out);
   }
   // A list or object's closing line at level.
-  static void closeLine(char bracket, int level, std::string* out) {
+  static void closeLine(char bracket, int level, TextBuffer* out) {
     out->push_back('\n');
     indent(level, out);
     out->push_back(bracket);
@@ -74,17 +78,18 @@ class EntryText {
   struct Frame {
     int level = 0;
     bool any = false;  // a member is written out
-    std::string ranks[kRanks];
-    std::string fields;                // the items of "fields", one after another
+    TextBuffer ranks[kRanks];
+    TextBuffer fields;                // the items of "fields", one after another
     std::vector<uint32_t> itemStarts;  // where each item begins in fields
     bool fieldsInline = true;
     void clear();
   };
-  void writeRanks(int from, int to, std::string* out);
+  void writeRanks(int from, int to, TextBuffer* out);
 
   std::vector<std::unique_ptr<Frame>> mFrames;  // by depth; deeper ones kept for reuse
   size_t mDepth = 0;                            // entries open
   Frame* mTop = nullptr;
+  std::string mScratch;
 };
 
 }  // namespace hostdb

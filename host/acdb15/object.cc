@@ -14,7 +14,7 @@
 #include "dbmain.h"
 
 void AcDbObjectState::moveExtra(AcDbObject* from, AcDbObject* to, bool xdata, bool extDict) {
-  AcDbObject::Extra* e = from->mExtra;
+  AcDbObject::Extra* e = extra(from);
   if (!e) return;
   if (xdata && !e->xdata.empty()) {
     ensureExtra(to).xdata = std::move(e->xdata);
@@ -26,6 +26,23 @@ void AcDbObjectState::moveExtra(AcDbObject* from, AcDbObject* to, bool xdata, bo
   }
 }
 
+namespace {
+
+// The reports of the open rules, out of line so that the rules' usual paths stay short.
+[[gnu::cold, gnu::noinline]] void reportBreach(const char* operation, const AcDbObject* o,
+                                               const char* what) {
+  hoststrict::violation(operation, hostdb::describe(o), what);
+}
+
+[[gnu::cold, gnu::noinline]] void reportDeleteInDatabase(const AcDbStub* stub) {
+  // The memory stays in the quarantine and the id names a deleted object.
+  std::string what = std::string(stub->className ? stub->className : "AcDbObject") + " " +
+                     hostdb::handleText(stub->handle);
+  hoststrict::violation("delete", what, "delete of an object that is still in the database");
+}
+
+}  // namespace
+
 void* AcDbObject::operator new(size_t size) { return hostdb::allocateObject(size); }
 void AcDbObject::operator delete(void* p) { hostdb::releaseObject(p); }
 
@@ -33,19 +50,13 @@ AcDbObject::AcDbObject() { hostdb::noteCreated(this); }
 
 AcDbObject::~AcDbObject() {
   if (hostdb::isDead(this)) {
-    hoststrict::violation("delete", hostdb::describe(this), "delete of an object already deleted");
+    reportBreach("delete", this, "delete of an object already deleted");
     hostdb::noteDestroyed(this);
     return;
   }
-  if (mStub && mStub->object == this) {
-    // The memory stays in the quarantine and the id names a deleted object.
-    std::string what = std::string(mStub->className ? mStub->className : "AcDbObject") + " " +
-                       hostdb::handleText(mStub->handle);
-    hoststrict::violation("delete", what, "delete of an object that is still in the database");
-  }
+  if (mStub && mStub->object == this) reportDeleteInDatabase(mStub);
   hostdb::noteDestroyed(this);
-  delete mExtra;
-  mExtra = nullptr;
+  AcDbObjectState::dropExtra(this);
 }
 
 AcDbObjectId AcDbObject::objectId() const { return AcDbObjectId(mStub); }
@@ -71,7 +82,7 @@ AcDbDatabase* AcDbObject::database() const { return mStub ? mStub->database() : 
 
 Acad::ErrorStatus AcDbObject::close() {
   if (hostdb::isDead(this)) {
-    hoststrict::violation("close", hostdb::describe(this), "close of an object already deleted");
+    reportBreach("close", this, "close of an object already deleted");
     return Acad::eWasErased;
   }
   Acad::ErrorStatus faulted = Acad::eOk;
@@ -81,7 +92,7 @@ Acad::ErrorStatus AcDbObject::close() {
   } else if (mReaders > 0) {
     --mReaders;
   } else {
-    hoststrict::violation("close", hostdb::describe(this), "close of an object that is not open");
+    reportBreach("close", this, "close of an object that is not open");
     return isFaulted ? faulted : Acad::eWasNotOpen;
   }
   if (!hostdb::isOpen(this)) hostdb::noteClosed(this);
@@ -132,11 +143,9 @@ bool AcDbObject::isNewObject() const { return mStub == nullptr; }
 
 void AcDbObject::assertReadEnabled() const {
   if (hostdb::isDead(this)) {
-    hoststrict::violation("assertReadEnabled", hostdb::describe(this),
-                          "read of an object already deleted");
+    reportBreach("assertReadEnabled", this, "read of an object already deleted");
   } else if (mStub && !hostdb::isOpen(this)) {
-    hoststrict::violation("assertReadEnabled", hostdb::describe(this),
-                          "read of an object that is not open");
+    reportBreach("assertReadEnabled", this, "read of an object that is not open");
   }
 }
 
@@ -173,8 +182,9 @@ Acad::ErrorStatus AcDbObject::handOverTo(AcDbObject* newObject, bool keepXData, 
 
 resbuf* AcDbObject::xData(const char* regappName) const {
   hostdb::checkRead(this, "xData");
-  if (!mExtra || mExtra->xdata.empty()) return nullptr;
-  return hostdb::xdataToResbuf(mExtra->xdata, regappName);
+  const Extra* e = AcDbObjectState::extra(this);
+  if (!e || e->xdata.empty()) return nullptr;
+  return hostdb::xdataToResbuf(e->xdata, regappName);
 }
 
 Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
@@ -185,7 +195,7 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
 
 AcDbObjectId AcDbObject::extensionDictionary() const {
   hostdb::checkRead(this, "extensionDictionary");
-  return mExtra ? mExtra->extensionDictionary : AcDbObjectId::kNull;
+  return AcDbObjectState::extensionDictionary(this);
 }
 
 Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
@@ -195,7 +205,8 @@ Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
   hostdb::fileField(filer, "erased", hostdb::Field::kOmitIfFalse);
   es = filer->writeBool(hostdb::isErasedFlag(this));
   static const hostdb::XData kNone;
-  const hostdb::XData& xdata = mExtra ? mExtra->xdata : kNone;
+  const Extra* extra = AcDbObjectState::extra(this);
+  const hostdb::XData& xdata = extra ? extra->xdata : kNone;
   if (hostdb::DrawingFiler* df = hostdb::drawingFiler(filer)) {
     if (!xdata.empty()) df->putXData("xdata", xdata);
   } else {
@@ -216,7 +227,7 @@ Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
     }
   }
   hostdb::fileField(filer, "extensionDictionary", hostdb::Field::kStructural);
-  Acad::ErrorStatus last = filer->writeHardOwnershipId(mExtra ? mExtra->extensionDictionary : AcDbObjectId::kNull);
+  Acad::ErrorStatus last = filer->writeHardOwnershipId(extra ? extra->extensionDictionary : AcDbObjectId::kNull);
   return es != Acad::eOk ? es : last;
 }
 
@@ -286,12 +297,14 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
     hostdb::XData xdata;
     es = readXDataItems(filer, &xdata);
     if (es != Acad::eOk) return es;
-    if (!xdata.empty() || mExtra) AcDbObjectState::ensureExtra(this).xdata = std::move(xdata);
+    if (!xdata.empty() || AcDbObjectState::extra(this))
+      AcDbObjectState::ensureExtra(this).xdata = std::move(xdata);
   }
-  AcDbObjectId ext = mExtra ? mExtra->extensionDictionary : AcDbObjectId::kNull;
+  AcDbObjectId ext = AcDbObjectState::extensionDictionary(this);
   hostdb::fileField(filer, "extensionDictionary", hostdb::Field::kStructural);
   es = filer->readHardOwnershipId(&ext);
   if (es != Acad::eOk) return es;
-  if (!ext.isNull() || mExtra) AcDbObjectState::ensureExtra(this).extensionDictionary = ext;
+  if (!ext.isNull() || AcDbObjectState::extra(this))
+    AcDbObjectState::ensureExtra(this).extensionDictionary = ext;
   return Acad::eOk;
 }

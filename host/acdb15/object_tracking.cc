@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "acdb15/database_data.h"
+#include "acdb15/object_pool.h"
 #include "acdb15/object_state.h"
+#include "acdb15/sanitizers.h"
 #include "acrx15/strict.h"
 
 namespace hostdb {
@@ -69,9 +71,18 @@ Tracking& tracking() {
   return *t;
 }
 
+// The storage of objects: the pool in a normal build, the C library's allocator
+// (which the sanitizers watch) in a sanitizer build.
+#if !HOST_SANITIZED
+ObjectPool& pool() {
+  static ObjectPool* p = new ObjectPool;  // never destroyed: objects may go after exit starts
+  return *p;
+}
+#endif
+
 void emptyQuarantine() {
   Tracking& t = tracking();
-  for (void* p : t.quarantine) std::free(p);
+  for (void* p : t.quarantine) giveStorage(p);
   t.quarantine.clear();
 }
 
@@ -152,8 +163,24 @@ void noteDestroyed(AcDbObject* o) {
   t.lastWasDead = isDead(o);
 }
 
+void* takeStorage(size_t size) {
+#if HOST_SANITIZED
+  return std::malloc(size);
+#else
+  return pool().take(size);
+#endif
+}
+
+void giveStorage(void* p) {
+#if HOST_SANITIZED
+  std::free(p);
+#else
+  pool().give(p);
+#endif
+}
+
 void* allocateObject(size_t size) {
-  void* p = std::malloc(size < sizeof(DeadObject) ? sizeof(DeadObject) : size);
+  void* p = takeStorage(size < sizeof(DeadObject) ? sizeof(DeadObject) : size);
   if (!p) throw std::bad_alloc();
   return p;
 }
@@ -168,7 +195,7 @@ void releaseObject(void* p) {
   t.lastWasDead = false;
   // destroyNow deletes only live objects, whose memory is never in the quarantine.
   if (t.freeNow) {
-    std::free(p);
+    giveStorage(p);
     return;
   }
   if (!again) t.quarantine.push_back(p);

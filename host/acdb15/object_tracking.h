@@ -24,6 +24,11 @@ void noteDestroyed(AcDbObject* o);
 // The storage of drawing objects (AcDbObject's operator new and delete).
 void* allocateObject(size_t size);
 void releaseObject(void* p);
+// Storage of the same pool for the host's own small texts (record names): given
+// back at once with giveStorage, never through the quarantine. Null when memory
+// runs out.
+void* takeStorage(size_t size);
+void giveStorage(void* p);
 // Deletes a live object that the host itself owns (never one already deleted),
 // giving its memory back at once.
 void destroyNow(AcDbObject* o);

@@ -127,7 +127,7 @@ constexpr size_t kNameRoom = 16;
 AcDbSymbolTableRecord::AcDbSymbolTableRecord() = default;
 AcDbSymbolTableRecord::~AcDbSymbolTableRecord() {
   if (hostdb::lentText(this)) hoststrict::unlend(mName);
-  std::free(mName);
+  hostdb::giveStorage(mName);
 }
 
 Acad::ErrorStatus AcDbSymbolTableRecord::getName(const char*& name) const {
@@ -152,17 +152,17 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const char* name) {
   Acad::ErrorStatus es = hostdb::renameRecord(this, mName, name);
   if (es != Acad::eOk) return es;
   size_t length = std::strlen(name);
-  // A name takes at least kNameRoom bytes, so that a short name that nobody was lent
-  // is renamed in place (the anonymous "*B" that add numbers, for one).
+  // A name takes at least kNameRoom bytes (of the objects' pool), so that a short
+  // name that nobody was lent is renamed in place (the "*B" that add numbers).
   if (mName && !hostdb::lentText(this) && length < std::max(std::strlen(mName) + 1, kNameRoom)) {
     std::memcpy(mName, name, length + 1);
     return Acad::eOk;
   }
-  char* copy = static_cast<char*>(std::malloc(std::max(length + 1, kNameRoom)));
+  char* copy = static_cast<char*>(hostdb::takeStorage(std::max(length + 1, kNameRoom)));
   if (!copy) return Acad::eOutOfMemory;
   std::memcpy(copy, name, length + 1);
   if (hostdb::lentText(this)) hoststrict::unlend(mName);
-  std::free(mName);
+  hostdb::giveStorage(mName);
   mName = copy;
   return Acad::eOk;
 }

@@ -31,7 +31,7 @@ bool ownedEntry(const AcDbObjectState::DictEntries::Entry& e, const AcDbDictiona
 }
 
 template <size_t N>
-void literal(std::string* out, const char (&text)[N]) {
+void literal(TextBuffer* out, const char (&text)[N]) {
   out->append(text, N - 1);
 }
 
@@ -64,7 +64,7 @@ class Writer {
 
   AcDbDatabase* mDb;
   drawingfile::TextSink* mSink;
-  std::string* mOut;
+  TextBuffer* mOut;
   EntryText mText;
   std::string mError;
 };
@@ -237,7 +237,10 @@ bool Writer::write() {
   }
   if (d->hasAssembly) {
     topMember("assembly", 8, false);
-    hjson::appendText(d->assembly, 1, mOut);
+    std::string& text = mText.scratch();
+    text.clear();
+    hjson::appendText(d->assembly, 1, &text);
+    mOut->append(text);
   }
   literal(mOut, "\n}\n");
   return true;
@@ -257,6 +260,7 @@ bool writeDrawingText(AcDbDatabase* db, std::string* text, std::string* error) {
     if (error) *error = writer.error();
     return false;
   }
+  sink.finish();
   text->swap(out);
   return true;
 }

@@ -85,11 +85,8 @@ bool parse(const std::string& text, Value* out, std::string* error);
 std::string write(const Value& value);
 // The same on one line with no blanks and no line break (a JSON Lines record).
 std::string writeCompact(const Value& value);
-// Pieces of write's text, appended to *out: a value whose lines after the first
-// are indented for level (no line break at its end), a string in quotes with its
-// escapes, a number.
+// write's text of a value, appended to *out, its lines after the first indented
+// for level, with no line break at its end.
 void appendText(const Value& value, int level, std::string* out);
-void appendQuoted(const char* s, size_t n, std::string* out);
-void appendNumber(double d, std::string* out);
 
 }  // namespace hjson

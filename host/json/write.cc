@@ -1,51 +1,14 @@
 // Indented text, two blanks a level; arrays of plain values (points, transform
 // rows, group-code pairs) stay on one line.
-#include <charconv>
-#include <cmath>
-
 #include "json/json.h"
+#include "json/text_form.h"
 
 namespace hjson {
 namespace {
 
-void writeString(const char* s, size_t n, std::string* out) {
-  static const char kHex[] = "0123456789abcdef";
-  out->push_back('"');
-  size_t run = 0;
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out->append(s + run, i - run);
-    run = i + 1;
-    switch (c) {
-      case '"': out->append("\\\""); break;
-      case '\\': out->append("\\\\"); break;
-      case '\b': out->append("\\b"); break;
-      case '\f': out->append("\\f"); break;
-      case '\n': out->append("\\n"); break;
-      case '\r': out->append("\\r"); break;
-      case '\t': out->append("\\t"); break;
-      default:
-        out->append("\\u00");
-        out->push_back(kHex[c >> 4]);
-        out->push_back(kHex[c & 15]);
-    }
-  }
-  out->append(s + run, n - run);
-  out->push_back('"');
-}
+void writeString(const std::string& s, std::string* out) { quoteInto(out, s.data(), s.size()); }
 
-void writeString(const std::string& s, std::string* out) { writeString(s.data(), s.size(), out); }
-
-void writeNumber(double d, std::string* out) {
-  if (!std::isfinite(d)) {  // JSON has no such number
-    out->append("null");
-    return;
-  }
-  char buf[32];
-  auto result = std::to_chars(buf, buf + sizeof buf, d);
-  out->append(buf, result.ptr);
-}
+void writeNumber(double d, std::string* out) { numberInto(out, d); }
 
 bool isPlain(const Value& v) { return !v.isArray() && !v.isObject(); }
 
@@ -137,8 +100,6 @@ void writeCompactValue(const Value& v, std::string* out) {
 }  // namespace
 
 void appendText(const Value& value, int level, std::string* out) { writeValue(value, level, out); }
-void appendQuoted(const char* s, size_t n, std::string* out) { writeString(s, n, out); }
-void appendNumber(double d, std::string* out) { writeNumber(d, out); }
 
 std::string writeCompact(const Value& value) {
   std::string out;

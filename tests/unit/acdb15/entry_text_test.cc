@@ -11,6 +11,9 @@
 
 namespace {
 
+void put(hostdb::TextBuffer* t, const char* s) { t->append(s, std::strlen(s)); }
+std::string str(const hostdb::TextBuffer& t) { return std::string(t.data(), t.size()); }
+
 struct Member {
   const char* key;
   const char* value;
@@ -21,20 +24,20 @@ std::string entry(const std::vector<Member>& members, const char* streamedExtens
                   const char* streamedLast = nullptr) {
   hostdb::EntryText text;
   text.open(1);
-  for (const Member& m : members) text.member(m.key, std::strlen(m.key)) += m.value;
-  std::string out;
+  for (const Member& m : members) put(&text.member(m.key, std::strlen(m.key)), m.value);
+  hostdb::TextBuffer out;
   text.writeHead(&out);
   if (streamedExtension) {
     text.streamMember("extensionDictionary", 19, &out);
-    out += streamedExtension;
+    put(&out, streamedExtension);
   }
   text.writeTail(&out);
   if (streamedLast) {
     text.streamMember("entries", 7, &out);
-    out += streamedLast;
+    put(&out, streamedLast);
   }
   text.close(&out);
-  return out;
+  return str(out);
 }
 
 TEST(EntryText, MembersComeOutInRankOrderStableWithinARank) {
@@ -83,33 +86,33 @@ TEST(EntryText, FieldsAreOnOneLineOnlyWhenEveryItemIsPlain) {
   for (const Row& row : rows) {
     // One text for all rows: what an entry leaves must not reach the next.
     text.open(1);
-    for (const auto& item : row.items) text.item(item.second) += item.first;
-    text.member("handle", 6) += "\"1\"";
+    for (const auto& item : row.items) put(&text.item(item.second), item.first);
+    put(&text.member("handle", 6), "\"1\"");
     text.putFields();
-    std::string out;
+    hostdb::TextBuffer out;
     text.writeHead(&out);
     text.writeTail(&out);
     text.close(&out);
-    EXPECT_EQ(out, row.expected);
+    EXPECT_EQ(str(out), row.expected);
   }
 }
 
 TEST(EntryText, NestedEntriesKeepTheirOwnMembers) {
   hostdb::EntryText text;
-  std::string out;
+  hostdb::TextBuffer out;
   text.open(0);
-  text.member("erased", 6) += "true";
-  text.member("handle", 6) += "\"1\"";
+  put(&text.member("erased", 6), "true");
+  put(&text.member("handle", 6), "\"1\"");
   text.writeHead(&out);
   text.streamMember("extensionDictionary", 19, &out);
   text.open(text.valueLevel());
-  text.member("handle", 6) += "\"2\"";
+  put(&text.member("handle", 6), "\"2\"");
   text.writeHead(&out);
   text.writeTail(&out);
   text.close(&out);
   text.writeTail(&out);
   text.close(&out);
-  EXPECT_EQ(out,
+  EXPECT_EQ(str(out),
             "{\n  \"handle\": \"1\",\n  \"extensionDictionary\": {\n    \"handle\": \"2\"\n  },\n"
             "  \"erased\": true\n}");
 }
