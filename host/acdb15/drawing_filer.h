@@ -97,7 +97,7 @@ class DrawingFiler final : public AcDbDwgFiler {
   void nameNext(const char* name, size_t size, Field kind, int defaultValue);
   bool reading() const { return mIn != nullptr; }
   AcDbDatabase* database() const { return mDb; }
-  const hjson::Node* getValue(const char* name) const;  // null when absent
+  const hjson::Node* getValue(std::string_view name) const;  // null when absent
   const hjson::Node* entry() const { return mIn; }       // reading: the whole entry
   // Records the first error, with the place of the value at fault; false.
   bool fail(const hjson::Node* where, const std::string& what);
