@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "acdb15/database_data.h"
+#include "acdb15/dictionary_entries.h"
 #include "acdb15/object_tracking.h"
 #include "acdb15/symbol_tables.h"
 
@@ -85,6 +86,17 @@ bool finishLoading(AcDbDatabase* db) {
       if (next == 0) return false;
       s.handle = AcDbHandle(next);
       d->byHandle.insert(position);
+    }
+  }
+  // The drawing as read is what most of a run holds: the lists that grew while it
+  // was read give their room for growth back.
+  for (AcDbStub& s : d->stubs) {
+    AcDbObject* o = s.object;
+    if (!o || isDead(o)) continue;
+    if (AcDbDictionary* dict = AcDbDictionary::cast(o)) {
+      AcDbObjectState::entries(dict).shrink();
+    } else if (AcDbBlockTableRecord* block = AcDbBlockTableRecord::cast(o)) {
+      AcDbObjectState::entities(block).ids.shrink_to_fit();
     }
   }
   return true;

@@ -51,6 +51,8 @@ struct AcDbDictionary::Entries {
     index.erase(hashOf(e.name()), position);
     --live;
   }
+  // Gives back the list's room for growth (at the end of a read).
+  void shrink() { list.shrink_to_fit(); }
   static constexpr uint32_t kNone = hostdb::PositionIndex::kNone;
 
  private:

@@ -14,7 +14,7 @@
 #include "dbmain.h"
 
 void AcDbObjectState::moveExtra(AcDbObject* from, AcDbObject* to, bool xdata, bool extDict) {
-  AcDbObject::Extra* e = from->mExtra;
+  AcDbObject::Extra* e = extra(from);
   if (!e) return;
   if (xdata && !e->xdata.empty()) {
     ensureExtra(to).xdata = std::move(e->xdata);
@@ -56,8 +56,7 @@ AcDbObject::~AcDbObject() {
   }
   if (mStub && mStub->object == this) reportDeleteInDatabase(mStub);
   hostdb::noteDestroyed(this);
-  delete mExtra;
-  mExtra = nullptr;
+  AcDbObjectState::dropExtra(this);
 }
 
 AcDbObjectId AcDbObject::objectId() const { return AcDbObjectId(mStub); }
@@ -186,8 +185,9 @@ Acad::ErrorStatus AcDbObject::handOverTo(AcDbObject* newObject, bool keepXData, 
 
 resbuf* AcDbObject::xData(const char* regappName) const {
   hostdb::checkRead(this, "xData");
-  if (!mExtra || mExtra->xdata.empty()) return nullptr;
-  return hostdb::xdataToResbuf(mExtra->xdata, regappName);
+  const Extra* e = AcDbObjectState::extra(this);
+  if (!e || e->xdata.empty()) return nullptr;
+  return hostdb::xdataToResbuf(e->xdata, regappName);
 }
 
 Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
@@ -198,7 +198,7 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
 
 AcDbObjectId AcDbObject::extensionDictionary() const {
   hostdb::checkRead(this, "extensionDictionary");
-  return mExtra ? mExtra->extensionDictionary : AcDbObjectId::kNull;
+  return AcDbObjectState::extensionDictionary(this);
 }
 
 Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
@@ -208,7 +208,8 @@ Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
   hostdb::fileField(filer, "erased", hostdb::Field::kOmitIfFalse);
   es = filer->writeBool(hostdb::isErasedFlag(this));
   static const hostdb::XData kNone;
-  const hostdb::XData& xdata = mExtra ? mExtra->xdata : kNone;
+  const Extra* extra = AcDbObjectState::extra(this);
+  const hostdb::XData& xdata = extra ? extra->xdata : kNone;
   if (hostdb::DrawingFiler* df = hostdb::drawingFiler(filer)) {
     if (!xdata.empty()) df->putXData("xdata", xdata);
   } else {
@@ -229,7 +230,7 @@ Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
     }
   }
   hostdb::fileField(filer, "extensionDictionary", hostdb::Field::kStructural);
-  Acad::ErrorStatus last = filer->writeHardOwnershipId(mExtra ? mExtra->extensionDictionary : AcDbObjectId::kNull);
+  Acad::ErrorStatus last = filer->writeHardOwnershipId(extra ? extra->extensionDictionary : AcDbObjectId::kNull);
   return es != Acad::eOk ? es : last;
 }
 
@@ -299,12 +300,14 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
     hostdb::XData xdata;
     es = readXDataItems(filer, &xdata);
     if (es != Acad::eOk) return es;
-    if (!xdata.empty() || mExtra) AcDbObjectState::ensureExtra(this).xdata = std::move(xdata);
+    if (!xdata.empty() || AcDbObjectState::extra(this))
+      AcDbObjectState::ensureExtra(this).xdata = std::move(xdata);
   }
-  AcDbObjectId ext = mExtra ? mExtra->extensionDictionary : AcDbObjectId::kNull;
+  AcDbObjectId ext = AcDbObjectState::extensionDictionary(this);
   hostdb::fileField(filer, "extensionDictionary", hostdb::Field::kStructural);
   es = filer->readHardOwnershipId(&ext);
   if (es != Acad::eOk) return es;
-  if (!ext.isNull() || mExtra) AcDbObjectState::ensureExtra(this).extensionDictionary = ext;
+  if (!ext.isNull() || AcDbObjectState::extra(this))
+    AcDbObjectState::ensureExtra(this).extensionDictionary = ext;
   return Acad::eOk;
 }

@@ -27,6 +27,7 @@ enum ObjectFlag : uint32_t {
   kDead = 1u << 2,       // deleted; the memory waits in the quarantine
   kHandedOut = 1u << 3,  // left the database by handOverTo; its caller deletes it
   kTextLent = 1u << 4,   // a text of its own was lent to a module (strict host)
+  kHasExtra = 1u << 5,   // has an AcDbObject::Extra (see AcDbObjectState::extra)
 };
 }  // namespace hostdb
 
@@ -60,17 +61,23 @@ struct AcDbObjectState {
   static void set(AcDbObject* o, hostdb::ObjectFlag f, bool on) {
     if (on) o->mFlags |= f; else o->mFlags &= ~static_cast<Adesk::UInt32>(f);
   }
-  static AcDbObject::Extra* extra(const AcDbObject* o) { return o->mExtra; }
+  // The extras of the objects that have them are kept beside the objects (most
+  // have none), found by object when its flag says there is one.
+  static AcDbObject::Extra* extra(const AcDbObject* o) {
+    return has(o, hostdb::kHasExtra) ? extraOf(o) : nullptr;
+  }
   static AcDbObject::Extra& ensureExtra(AcDbObject* o) {
-    if (!o->mExtra) o->mExtra = new AcDbObject::Extra;
-    return *o->mExtra;
+    return has(o, hostdb::kHasExtra) ? *extraOf(o) : addExtra(o);
   }
   // Moves the extended data and extension dictionary (as asked) from one object to another.
   static void moveExtra(AcDbObject* from, AcDbObject* to, bool xdata, bool extDict);
-  static void dropExtra(AcDbObject* o) { delete o->mExtra; o->mExtra = nullptr; }
+  static void dropExtra(AcDbObject* o) {
+    if (has(o, hostdb::kHasExtra)) removeExtra(o);
+  }
   // The extension dictionary without the read check (the host's own reading).
   static AcDbObjectId extensionDictionary(const AcDbObject* o) {
-    return o->mExtra ? o->mExtra->extensionDictionary : AcDbObjectId::kNull;
+    const AcDbObject::Extra* e = extra(o);
+    return e ? e->extensionDictionary : AcDbObjectId::kNull;
   }
 
   static AcDbObjectId& layer(AcDbEntity* e) { return e->mLayerId; }
@@ -86,6 +93,10 @@ struct AcDbObjectState {
   static AcDbSymbolTable::Records& records(const AcDbSymbolTable* t);
   static AcDbBlockTableRecord::EntityList& entities(const AcDbBlockTableRecord* b);
   static AcDbDictionary::Entries& entries(const AcDbDictionary* d);
+
+  static AcDbObject::Extra* extraOf(const AcDbObject* o);  // o has kHasExtra
+  static AcDbObject::Extra& addExtra(AcDbObject* o);       // o has none yet
+  static void removeExtra(AcDbObject* o);                  // o has kHasExtra
 
   static AcDbProxyObject* newProxyObject();
   static AcDbProxyEntity* newProxyEntity();

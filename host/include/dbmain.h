@@ -70,8 +70,7 @@ class AcDbObject : public AcRxObject {
   friend struct AcDbObjectState;
   AcDbStub* mStub = nullptr;
   AcDbObjectId mOwnerId;
-  struct Extra;  // extended data and extension dictionary
-  Extra* mExtra = nullptr;  // null while the object has neither
+  struct Extra;  // extended data and extension dictionary, kept beside the few objects that have them
   Adesk::Int32 mReaders = 0;
   Adesk::UInt32 mFlags = 0;
   // The strict host's lists of open objects and of objects a command made: the

@@ -63,6 +63,32 @@ TEST_F(ObjectDataTest, ExtendedDataIsKeptPerApplication) {
       << save();
 }
 
+// Extended data belongs to its object alone: objects made and deleted in turns
+// (so that new ones take the memory of old ones) never see another's data, and
+// each keeps its own through the others' deletion.
+TEST_F(ObjectDataTest, ExtendedDataGoesWithItsObject) {
+  std::vector<AcDbLine*> kept;
+  for (int round = 0; round < 200; ++round) {
+    AcDbLine* fresh = new AcDbLine;
+    EXPECT_EQ(fresh->xData(), nullptr) << round;
+    resbuf* data = chain({{1001, "APP"}, {1000, (round % 2) ? "odd" : "even"}});
+    ASSERT_EQ(fresh->setXData(data), Acad::eOk);
+    acutRelRb(data);
+    if (round % 2) kept.push_back(fresh);
+    else delete fresh;
+  }
+  for (AcDbLine* line : kept) {
+    resbuf* back = line->xData("APP");
+    ASSERT_NE(back, nullptr);
+    EXPECT_STREQ(back->rbnext->resval.rstring, "odd");
+    acutRelRb(back);
+    delete line;
+  }
+  AcDbLine* last = new AcDbLine;
+  EXPECT_EQ(last->xData(), nullptr);
+  delete last;
+}
+
 TEST_F(ObjectDataTest, IdsOutliveErasureAndMayNameNothing) {
   load(kLine);
   AcDbObject* line = nullptr;
