@@ -580,7 +580,8 @@ class Events {
     hjson::NodeTree members;
     AcDbBlockTableRecord* block = nullptr;     // kBlock: once made
     AcDbDictionary* named = nullptr;           // kNamed: once made
-    std::vector<hjson::NodeTree> waiting;      // kBlock: entities before the block's name
+    // kBlock: the entities before the block's name, one list read as they come.
+    hjson::NodeTree waiting;
   };
   struct Scalar {
     uint8_t type;
@@ -758,6 +759,15 @@ void Events::beginValue(bool isContainer, bool object, bool* stream, Slot* slot,
 
 bool Events::beginCapture(Slot slot, uint64_t place) {
   mSlot = slot;
+  if (slot == kEntity) {
+    Frame& block = mFrames[mFrames.size() - 2];
+    if (!block.block) {
+      // The name comes later: the entity waits in the block's list.
+      if (!block.waiting.building()) block.waiting.open(false, place);
+      mCapture = &block.waiting;
+      return true;
+    }
+  }
   if (slot != kBlockMember && slot != kNamedMember) {
     mCapture = &mEntry;
     return true;
@@ -882,8 +892,11 @@ bool Events::end() {
         f.block = mReader->makeBlock(f.members.root());
         if (!f.block) return false;
       }
-      for (const hjson::NodeTree& e : f.waiting)
-        if (!mReader->entity(f.block, e.root())) return false;
+      if (f.waiting.building()) {
+        f.waiting.close();
+        for (const hjson::Node& e : f.waiting.root().items())
+          if (!mReader->entity(f.block, e)) return false;
+      }
       return mReader->blockDone(f.block, f.members.root());
     }
     case kEntities: return true;
@@ -916,9 +929,8 @@ bool Events::complete(Slot slot) {
     case kLinetypeEntry: return mReader->tableEntry(v, false);
     case kEntity: {
       Frame& block = mFrames[mFrames.size() - 2];
-      if (!block.block) {
-        block.waiting.push_back(std::move(mEntry));  // the name comes later
-        mEntry = hjson::NodeTree();
+      if (captured == &block.waiting) {
+        captured->settle();
         return true;
       }
       return mReader->entity(block.block, v);

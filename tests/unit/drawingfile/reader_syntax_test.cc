@@ -156,6 +156,10 @@ TEST_F(ReaderSyntax, DuplicateKeysAreRefusedAtEveryLevel) {
        "line 1, column 27: duplicate key \"name\""},
       {"a block", "{\"blocks\": [{\"name\": \"B\", \"entities\": [], \"entities\": []}]}",
        "line 1, column 43: duplicate key \"entities\""},
+      {"an entity before its block's name",
+       "{\"blocks\": [{\"entities\": [{\"type\": \"line\"}, {\"type\": \"line\", \"type\": 1}], "
+       "\"name\": \"B\"}]}",
+       "line 1, column 62: duplicate key \"type\""},
       {"a large object", "{\"sysvars\": " + many + "\"K17\": 0}}", "line 1, column 2394: duplicate key \"K17\""},
       {"the named objects' entries",
        "{\"namedObjects\": {\"entries\": {\"A\": {\"type\": \"xrecord\"}, \"A\": {\"type\": \"xrecord\"}}}}",
