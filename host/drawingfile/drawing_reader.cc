@@ -522,6 +522,7 @@ class Events {
   // outside its rules for some texts, such as 0e308), converted here exactly.
   bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
     double d = 0;
+    if (quickNumber(s, n, &d)) return Double(d);
     std::from_chars_result r = std::from_chars(s, s + n, d);
     if (r.ec == std::errc::result_out_of_range) {
       if (aboveOne(s, n)) return mReader->failAt(mLast + 1, "a number out of range");
@@ -592,6 +593,36 @@ class Events {
   };
 
   uint64_t tell() const { return mTell(mStream); }
+  // Most numbers of a drawing: no exponent, at most 15 significant digits and 22
+  // after the point. The digits as an integer are exact in a double, and so is the
+  // power of ten; one division, rounded as IEEE rounds, is then the correctly
+  // rounded value of the text. False for any other text (the general conversion).
+  static bool quickNumber(const char* s, size_t n, double* out) {
+    static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = s;
+    const char* end = s + n;
+    bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    uint64_t digits = 0;
+    int significant = 0, scale = 0;
+    bool point = false;
+    for (; p < end; ++p) {
+      if (*p == '.' && !point) {
+        point = true;
+        continue;
+      }
+      if (*p < '0' || *p > '9') return false;  // an exponent
+      if (significant || *p != '0') ++significant;
+      if (significant > 15) return false;
+      digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+      if (point && --scale < -22) return false;
+    }
+    double d = static_cast<double>(digits) / kPowers[-scale];
+    *out = negative ? -d : d;
+    return true;
+  }
   // Whether a number's text (JSON's syntax) is at least 1 in magnitude.
   static bool aboveOne(const char* s, size_t n) {
     const char* p = s;
