@@ -132,6 +132,14 @@ class DrawingFiler final : public AcDbDwgFiler {
   void beginEntry();
   void endEntry();
   void endEntries();
+  // An entry of that list whose members keep the order they are filed in, filed
+  // through any filer on text(); endEntryAsFiled writes the members of keys, in
+  // that order, or all of them when keys is null.
+  void beginEntryAsFiled();
+  void endEntryAsFiled(const std::vector<std::string>* keys);
+  EntryText* text() const { return mText; }
+  // An entry of that list given as a value.
+  void putEntryValue(const hjson::Value& value);
   // Writing a tree: the unnamed items, for the entry's "fields" list.
   hjson::Value& fields() { return mFields; }
 

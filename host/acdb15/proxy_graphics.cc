@@ -298,4 +298,51 @@ bool ProxyGraphics::savedEntries(AcDbDatabase* db, hjson::Value* out, std::strin
   return true;
 }
 
+bool ProxyGraphics::file(DrawingFiler* df, std::string* error) const {
+  if (!df->beginEntries("graphics", 8)) {
+    hjson::Value graphics;
+    if (!savedEntries(df->database(), &graphics, error)) return false;
+    df->putValue("graphics", graphics);
+    return true;
+  }
+  hostfault::HoldOff hostWork;  // the host's own making and filing
+  AcDbDatabase* db = df->database();
+  static thread_local std::vector<std::string> keys;  // kept from proxy to proxy
+  const char* at = mTape.get();
+  for (uint32_t i = 0; i < mCount; ++i) {
+    if (*at == kKeptForm) {
+      const char* p = at + 1;
+      df->putEntryValue(mRare->kept[take<uint32_t>(&p)]);
+      at = p;
+      continue;
+    }
+    const char* spelling = at + 3;
+    uint8_t count = static_cast<uint8_t>(at[2]);
+    AcDbEntity* e = makeAt(db, &at, i);
+    if (!e) {
+      *error = "the graphics of a proxy could not be made";
+      return false;
+    }
+    // Filed as savedEntries files it, straight into the text: the fields the
+    // entry had, in its order (the others hold the defaults their absence reads as).
+    df->beginEntryAsFiled();
+    DrawingFiler filer(db, df->text(), e);
+    fileField(&filer, "type");
+    filer.writeString(entityTypeNameAt(entityTypeIndex(e)));
+    e->dwgOutFields(&filer);
+    destroyNow(e);
+    if (!filer.error().empty()) {
+      *error = filer.error();
+      return false;
+    }
+    if (count != kNoSpelling) {
+      keys.resize(count);
+      for (uint8_t k = 0; k < count; ++k) keys[k] = sharedKeyNumbers().key(static_cast<uint8_t>(spelling[k]));
+    }
+    df->endEntryAsFiled(count == kNoSpelling ? nullptr : &keys);
+  }
+  df->endEntries();
+  return true;
+}
+
 }  // namespace hostdb

@@ -39,6 +39,9 @@ class ProxyGraphics {
   // The "graphics" list as saved: each entity with the fields its entry had, in
   // their order. False with the reason.
   bool savedEntries(AcDbDatabase* db, hjson::Value* out, std::string* error) const;
+  // The same list filed as the "graphics" member of the entry df is writing:
+  // as text, entry by entry, when df writes text.
+  bool file(DrawingFiler* df, std::string* error) const;
   size_t size() const { return mCount; }
 
  private:
