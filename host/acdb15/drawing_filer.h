@@ -97,7 +97,7 @@ class DrawingFiler final : public AcDbDwgFiler {
   void nameNext(const char* name, size_t size, Field kind, int defaultValue);
   bool reading() const { return mIn != nullptr; }
   AcDbDatabase* database() const { return mDb; }
-  const hjson::Node* getValue(const char* name) const;  // null when absent
+  const hjson::Node* getValue(std::string_view name) const;  // null when absent
   const hjson::Node* entry() const { return mIn; }       // reading: the whole entry
   // Records the first error, with the place of the value at fault; false.
   bool fail(const hjson::Node* where, const std::string& what);
@@ -132,6 +132,14 @@ class DrawingFiler final : public AcDbDwgFiler {
   void beginEntry();
   void endEntry();
   void endEntries();
+  // An entry of that list whose members keep the order they are filed in, filed
+  // through any filer on text(); endEntryAsFiled writes the members of keys, in
+  // that order, or all of them when keys is null.
+  void beginEntryAsFiled();
+  void endEntryAsFiled(const std::vector<std::string>* keys);
+  EntryText* text() const { return mText; }
+  // An entry of that list given as a value.
+  void putEntryValue(const hjson::Value& value);
   // Writing a tree: the unnamed items, for the entry's "fields" list.
   hjson::Value& fields() { return mFields; }
 

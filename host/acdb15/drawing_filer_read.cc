@@ -17,7 +17,7 @@ const hjson::Node* DrawingFiler::nextIn(Pending* pending) {
   if (mStatus != Acad::eOk || !mIn) return nullptr;
   if (pending->name) {
     if (pending->kind == Field::kStructural) return nullptr;
-    return mIn->find(pending->name);
+    return mIn->find(std::string_view(pending->name, pending->size));
   }
   if (mInFields && !mInFields->isArray()) {
     fail(mInFields, "\"fields\" must be a list");
@@ -156,7 +156,7 @@ Acad::ErrorStatus DrawingFiler::readId(AcDbObjectId* id) {
 Acad::ErrorStatus DrawingFiler::readHardOwnershipId(AcDbObjectId* id) { return readId(id); }
 Acad::ErrorStatus DrawingFiler::readSoftPointerId(AcDbObjectId* id) { return readId(id); }
 
-const hjson::Node* DrawingFiler::getValue(const char* name) const {
+const hjson::Node* DrawingFiler::getValue(std::string_view name) const {
   return mIn ? mIn->find(name) : nullptr;
 }
 

@@ -224,6 +224,36 @@ void DrawingFiler::endEntry() {
   mText->close(mList);
 }
 
+void DrawingFiler::beginEntryAsFiled() {
+  if (mListEmpty) mList->push_back('[');
+  EntryText::lineItem(mListEmpty, mListLevel + 1, mList);
+  mListEmpty = false;
+  mText->openAsFiled(mListLevel + 1);
+}
+
+void DrawingFiler::endEntryAsFiled(const std::vector<std::string>* keys) {
+  mText->writeOpening(mList);
+  if (keys) {
+    for (const std::string& key : *keys) {
+      int i = mText->findFiled(key.data(), key.size());
+      if (i >= 0) mText->writeFiled(static_cast<size_t>(i), mList);
+    }
+  } else {
+    for (size_t i = 0; i < mText->filedCount(); ++i) mText->writeFiled(i, mList);
+  }
+  mText->close(mList);
+}
+
+void DrawingFiler::putEntryValue(const hjson::Value& value) {
+  if (mListEmpty) mList->push_back('[');
+  EntryText::lineItem(mListEmpty, mListLevel + 1, mList);
+  mListEmpty = false;
+  std::string& text = mText->scratch();
+  text.clear();
+  hjson::appendText(value, mListLevel + 1, &text);
+  mList->append(text);
+}
+
 void DrawingFiler::endEntries() {
   if (mListEmpty) mList->append("[]", 2);
   else EntryText::closeLine(']', mListLevel, mList);

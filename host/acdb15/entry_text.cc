@@ -45,6 +45,8 @@ void EntryText::Frame::clear() {
   fields.clear();
   itemStarts.clear();
   fieldsInline = true;
+  asFiled = false;
+  filed.clear();
 }
 
 void EntryText::number(double d, TextBuffer* out) { hjson::numberInto(out, d); }
@@ -61,13 +63,41 @@ void EntryText::open(int level) {
 }
 
 TextBuffer& EntryText::member(const char* key, size_t size) {
-  TextBuffer& out = mTop->ranks[rankOf(key, size)];
+  TextBuffer& out = mTop->ranks[mTop->asFiled ? 0 : rankOf(key, size)];
+  uint32_t start = static_cast<uint32_t>(out.size());
   // Every member starts with a comma; the first one written out leaves it.
   out.append(",\n", 2);
   indent(mTop->level + 1, &out);
+  uint32_t at = static_cast<uint32_t>(out.size());
   quoted(key, size, &out);
+  if (mTop->asFiled)
+    mTop->filed.push_back({start, at, static_cast<uint32_t>(out.size()) - at});
   out.append(": ", 2);
   return out;
+}
+
+void EntryText::openAsFiled(int level) {
+  open(level);
+  mTop->asFiled = true;
+}
+
+void EntryText::writeFiled(size_t i, TextBuffer* out) {
+  const Frame& f = *mTop;
+  size_t from = f.filed[i].start, to = i + 1 < f.filed.size() ? f.filed[i + 1].start : f.ranks[0].size();
+  if (!f.any) ++from;  // the first member written leaves its comma
+  out->append(f.ranks[0].data() + from, to - from);
+  mTop->any = true;
+}
+
+int EntryText::findFiled(const char* key, size_t size) {
+  mKey.clear();
+  quoted(key, size, &mKey);
+  const Frame& f = *mTop;
+  for (size_t i = 0; i < f.filed.size(); ++i)
+    if (f.filed[i].keySize == mKey.size() &&
+        std::memcmp(f.ranks[0].data() + f.filed[i].key, mKey.data(), mKey.size()) == 0)
+      return static_cast<int>(i);
+  return -1;
 }
 
 TextBuffer& EntryText::item(bool plain) {

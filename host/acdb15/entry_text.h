@@ -28,6 +28,9 @@ class EntryText {
 
   // Opens an entry nested in the one open (if any), its braces at level.
   void open(int level);
+  // The same for an entry whose members keep the order they are filed in, for
+  // the caller to write out in the order it picks (writeFiled) before close.
+  void openAsFiled(int level);
   // The level of the innermost entry's member values.
   int valueLevel() const { return mTop->level + 1; }
 
@@ -54,6 +57,13 @@ class EntryText {
   void writeTail(TextBuffer* out);
   void streamMember(const char* key, size_t size, TextBuffer* out);
   void close(TextBuffer* out);
+  // Writing out an entry opened as filed: its opening brace, then members by
+  // their number in filing order; the number of the first member of a key, -1
+  // when it has none.
+  void writeOpening(TextBuffer* out) { out->push_back('{'); }
+  size_t filedCount() const { return mTop->filed.size(); }
+  void writeFiled(size_t i, TextBuffer* out);
+  int findFiled(const char* key, size_t size);
 
   // Text pieces in the file's form.
   static void indent(int level, TextBuffer* out) { out->spaces(static_cast<size_t>(level) * 2); }
@@ -82,6 +92,13 @@ class EntryText {
     TextBuffer fields;                // the items of "fields", one after another
     std::vector<uint32_t> itemStarts;  // where each item begins in fields
     bool fieldsInline = true;
+    // Opened as filed: every member in ranks[0], each where it begins and where
+    // its quoted key is.
+    struct Filed {
+      uint32_t start, key, keySize;
+    };
+    bool asFiled = false;
+    std::vector<Filed> filed;
     void clear();
   };
   void writeRanks(int from, int to, TextBuffer* out);
@@ -90,6 +107,7 @@ class EntryText {
   size_t mDepth = 0;                            // entries open
   Frame* mTop = nullptr;
   std::string mScratch;
+  TextBuffer mKey;  // a key quoted, to find it
 };
 
 }  // namespace hostdb

@@ -47,6 +47,9 @@ bool readProxyData(DrawingFiler* filer, ProxyData* data, const std::string_view*
   const hjson::Node* entry = filer->entry();
   if (!entry) return true;
   for (const hjson::Node& member : entry->members()) {
+    // A member read already is a field of the proxy's classes, but "fields",
+    // which the filer looks at for every entry and the proxy keeps.
+    if (member.used() && member.key() != "fields") continue;
     member.markUsed();  // the application's data, not an unknown field
     bool isKnown = false;
     for (const std::string_view* k = known; !k->empty() && !isKnown; ++k) isKnown = member.key() == *k;

@@ -55,13 +55,11 @@ Acad::ErrorStatus AcDbProxyEntity::dwgOutFields(AcDbDwgFiler* filer) const {
   if (es != Acad::eOk) return es;
   if (hostdb::DrawingFiler* df = hostdb::drawingFiler(filer)) {
     hostdb::writeProxyData(df, *mData);
-    hjson::Value graphics;
     std::string error;
-    if (!mData->graphics.savedEntries(df->database(), &graphics, &error)) {
+    if (!mData->graphics.file(df, &error)) {
       df->failWith(error);
       return Acad::eFilerError;
     }
-    df->putValue("graphics", std::move(graphics));
   }
   return es;
 }

@@ -110,6 +110,11 @@ AcDbObjectId tableOf(AcDbDatabase* db, Field kind) {
 
 }  // namespace
 
+ProxyGraphics::Rare& ProxyGraphics::rare() {
+  if (!mRare) mRare = std::make_unique<Rare>();
+  return *mRare;
+}
+
 ProxyGraphics::ProxyGraphics() = default;
 ProxyGraphics::~ProxyGraphics() = default;
 ProxyGraphics::ProxyGraphics(ProxyGraphics&&) noexcept = default;
@@ -143,10 +148,10 @@ bool ProxyGraphics::read(DrawingFiler* df, const hjson::Node& list, const AcDbOb
     int type = entityTypeIndex(e);
     if (type < 0 || type > 255 || AcDbProxyEntity::cast(e)) {
       // A proxy among the graphics keeps data that only its entry holds: kept as read.
-      if (!mKept) mKept = std::make_unique<std::vector<hjson::Value>>();
+      std::vector<hjson::Value>& kept = rare().kept;
       tape.push_back(kKeptForm);
-      append(&tape, static_cast<uint32_t>(mKept->size()));
-      mKept->push_back(entry.toValue());
+      append(&tape, static_cast<uint32_t>(kept.size()));
+      kept.push_back(entry.toValue());
     } else {
       tape.push_back(kTapeForm);
       tape.push_back(static_cast<char>(type));
@@ -175,22 +180,25 @@ bool ProxyGraphics::read(DrawingFiler* df, const hjson::Node& list, const AcDbOb
       uint32_t length = static_cast<uint32_t>(tape.size() - lengthAt - sizeof(uint32_t));
       std::memcpy(&tape[lengthAt], &length, sizeof length);
       for (NameCapture::Deferred& n : names) {
-        if (!mNames) mNames = std::make_unique<std::vector<Name>>();
-        mNames->push_back({mCount, n.kind, AcDbObjectId::kNull, std::move(n.name)});
+        rare().names.push_back({mCount, n.kind, AcDbObjectId::kNull, std::move(n.name)});
       }
     }
     destroyNow(e);
     ++mCount;
   }
-  mTape.assign(tape);
-  if (mNames && owner && stubOf(owner))
+  mSize = static_cast<uint32_t>(tape.size());
+  if (mSize) {
+    mTape.reset(new char[mSize]);
+    std::memcpy(mTape.get(), tape.data(), mSize);
+  }
+  if (names() && !names()->empty() && owner && stubOf(owner))
     if (FileReadHooks* hooks = FileReadScope::current()) hooks->resolveGraphicsLater(owner);
   return true;
 }
 
 void ProxyGraphics::resolveNames(AcDbDatabase* db) {
-  if (!mNames) return;
-  for (Name& n : *mNames)
+  if (!mRare) return;
+  for (Name& n : mRare->names)
     if (n.id.isNull()) n.id = findRecord(tableOf(db, n.kind), n.name.c_str(), true);
 }
 
@@ -200,7 +208,7 @@ AcDbEntity* ProxyGraphics::makeAt(AcDbDatabase* db, const char** at, uint32_t in
     uint32_t kept = take<uint32_t>(&p);
     *at = p;
     hjson::NodeTree tree;
-    hjson::NodeTree::fromValue((*mKept)[kept], &tree);
+    hjson::NodeTree::fromValue(mRare->kept[kept], &tree);
     std::string error;
     return makeEntity(db, tree.root(), &error);
   }
@@ -215,8 +223,8 @@ AcDbEntity* ProxyGraphics::makeAt(AcDbDatabase* db, const char** at, uint32_t in
     destroyNow(e);
     return nullptr;
   }
-  if (mNames)
-    for (const Name& n : *mNames) {
+  if (const std::vector<Name>* names = this->names())
+    for (const Name& n : *names) {
       if (n.entity != index) continue;
       AcDbObjectId id = n.id.isNull() ? findRecord(tableOf(db, n.kind), n.name.c_str(), true) : n.id;
       if (id.isNull()) {
@@ -229,7 +237,7 @@ AcDbEntity* ProxyGraphics::makeAt(AcDbDatabase* db, const char** at, uint32_t in
 }
 
 bool ProxyGraphics::make(AcDbDatabase* db, AcDbVoidPtrArray* out) const {
-  const char* at = mTape.data();
+  const char* at = mTape.get();
   int first = out->length();
   for (uint32_t i = 0; i < mCount; ++i) {
     AcDbEntity* e = makeAt(db, &at, i);
@@ -246,11 +254,11 @@ bool ProxyGraphics::make(AcDbDatabase* db, AcDbVoidPtrArray* out) const {
 bool ProxyGraphics::savedEntries(AcDbDatabase* db, hjson::Value* out, std::string* error) const {
   hostfault::HoldOff hostWork;  // the host's own making and filing
   *out = hjson::Value::array();
-  const char* at = mTape.data();
+  const char* at = mTape.get();
   for (uint32_t i = 0; i < mCount; ++i) {
     if (*at == kKeptForm) {
       const char* p = at + 1;
-      out->append((*mKept)[take<uint32_t>(&p)]);
+      out->append(mRare->kept[take<uint32_t>(&p)]);
       at = p;
       continue;
     }
@@ -287,6 +295,53 @@ bool ProxyGraphics::savedEntries(AcDbDatabase* db, hjson::Value* out, std::strin
     }
     out->append(std::move(entry));
   }
+  return true;
+}
+
+bool ProxyGraphics::file(DrawingFiler* df, std::string* error) const {
+  if (!df->beginEntries("graphics", 8)) {
+    hjson::Value graphics;
+    if (!savedEntries(df->database(), &graphics, error)) return false;
+    df->putValue("graphics", graphics);
+    return true;
+  }
+  hostfault::HoldOff hostWork;  // the host's own making and filing
+  AcDbDatabase* db = df->database();
+  static thread_local std::vector<std::string> keys;  // kept from proxy to proxy
+  const char* at = mTape.data();
+  for (uint32_t i = 0; i < mCount; ++i) {
+    if (*at == kKeptForm) {
+      const char* p = at + 1;
+      df->putEntryValue((*mKept)[take<uint32_t>(&p)]);
+      at = p;
+      continue;
+    }
+    const char* spelling = at + 3;
+    uint8_t count = static_cast<uint8_t>(at[2]);
+    AcDbEntity* e = makeAt(db, &at, i);
+    if (!e) {
+      *error = "the graphics of a proxy could not be made";
+      return false;
+    }
+    // Filed as savedEntries files it, straight into the text: the fields the
+    // entry had, in its order (the others hold the defaults their absence reads as).
+    df->beginEntryAsFiled();
+    DrawingFiler filer(db, df->text(), e);
+    fileField(&filer, "type");
+    filer.writeString(entityTypeNameAt(entityTypeIndex(e)));
+    e->dwgOutFields(&filer);
+    destroyNow(e);
+    if (!filer.error().empty()) {
+      *error = filer.error();
+      return false;
+    }
+    if (count != kNoSpelling) {
+      keys.resize(count);
+      for (uint8_t k = 0; k < count; ++k) keys[k] = sharedKeyNumbers().key(static_cast<uint8_t>(spelling[k]));
+    }
+    df->endEntryAsFiled(count == kNoSpelling ? nullptr : &keys);
+  }
+  df->endEntries();
   return true;
 }
 

@@ -39,6 +39,9 @@ class ProxyGraphics {
   // The "graphics" list as saved: each entity with the fields its entry had, in
   // their order. False with the reason.
   bool savedEntries(AcDbDatabase* db, hjson::Value* out, std::string* error) const;
+  // The same list filed as the "graphics" member of the entry df is writing:
+  // as text, entry by entry, when df writes text.
+  bool file(DrawingFiler* df, std::string* error) const;
   size_t size() const { return mCount; }
 
  private:
@@ -52,13 +55,23 @@ class ProxyGraphics {
   // failure.
   AcDbEntity* makeAt(AcDbDatabase* db, const char** at, uint32_t index) const;
 
+  // What few graphics have: names found at the end of the read, entries kept as
+  // read (a proxy among the graphics).
+  struct Rare {
+    std::vector<Name> names;
+    std::vector<hjson::Value> kept;
+  };
+  const std::vector<Name>* names() const { return mRare ? &mRare->names : nullptr; }
+  Rare& rare();
+
   // Entity after entity: a form byte, then for a tape the type, the fields of
   // the entry (as key numbers), the items' length and the items; for an entry
-  // kept as read its number in mKept.
-  std::string mTape;
+  // kept as read its number in the kept entries. Held at its size: a proxy holds
+  // little more than its graphics' items.
+  std::unique_ptr<char[]> mTape;
+  uint32_t mSize = 0;
   uint32_t mCount = 0;
-  std::unique_ptr<std::vector<Name>> mNames;          // null when none
-  std::unique_ptr<std::vector<hjson::Value>> mKept;  // entries kept as read; null when none
+  std::unique_ptr<Rare> mRare;  // null when neither
 };
 
 }  // namespace hostdb

@@ -29,8 +29,7 @@ const Node& Node::Children::operator[](size_t i) const {
   return *at;
 }
 
-const Node* Node::find(std::string_view key) const {
-  if (!isObject() || !(mKeyBits & keyBit(key.data(), key.size()))) return nullptr;
+const Node* Node::findMember(std::string_view key) const {
   for (const Node* at = this + 1, *end = this + mSpan; at != end; at += at->mSpan)
     if (at->mKeyLength == key.size() && (key.empty() || at->mKey[0] == key[0]) &&
         std::memcmp(at->mKey, key.data(), key.size()) == 0) {

@@ -68,7 +68,10 @@ class Node {
   Children items() const { return children(); }
   Children members() const { return children(); }
   // The member of that key, marked used; null when absent.
-  const Node* find(std::string_view key) const;
+  const Node* find(std::string_view key) const {
+    if (mType != Value::kObject || !(mKeyBits & keyBit(key.data(), key.size()))) return nullptr;
+    return findMember(key);
+  }
 
   bool hasPlace() const { return mPlace != 0; }
   uint64_t place() const { return mPlace - 1; }
@@ -80,6 +83,7 @@ class Node {
 
  private:
   friend class NodeTree;
+  const Node* findMember(std::string_view key) const;
   // A bit of each member's key, so that a key no member has is told at once.
   static uint64_t keyBit(const char* key, size_t n) {
     return n ? uint64_t(1) << ((n * 7 + static_cast<unsigned char>(key[0]) +
