@@ -308,11 +308,11 @@ bool ProxyGraphics::file(DrawingFiler* df, std::string* error) const {
   hostfault::HoldOff hostWork;  // the host's own making and filing
   AcDbDatabase* db = df->database();
   static thread_local std::vector<std::string> keys;  // kept from proxy to proxy
-  const char* at = mTape.data();
+  const char* at = mTape.get();
   for (uint32_t i = 0; i < mCount; ++i) {
     if (*at == kKeptForm) {
       const char* p = at + 1;
-      df->putEntryValue((*mKept)[take<uint32_t>(&p)]);
+      df->putEntryValue(mRare->kept[take<uint32_t>(&p)]);
       at = p;
       continue;
     }
