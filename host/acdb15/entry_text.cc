@@ -52,7 +52,12 @@ void EntryText::Frame::clear() {
 void EntryText::number(double d, TextBuffer* out) { hjson::numberInto(out, d); }
 
 void EntryText::quoted(const char* s, size_t size, TextBuffer* out) {
-  hjson::quoteInto(out, s, size);
+  // Most texts need no escape: one copy between the quotes.
+  if (hjson::escapeAt(s, 0, size) < size) return hjson::quoteInto(out, s, size);
+  char* at = out->extend(size + 2);
+  at[0] = '"';
+  std::memcpy(at + 1, s, size);
+  at[size + 1] = '"';
 }
 
 void EntryText::open(int level) {
@@ -66,8 +71,11 @@ TextBuffer& EntryText::member(const char* key, size_t size) {
   TextBuffer& out = mTop->ranks[mTop->asFiled ? 0 : rankOf(key, size)];
   uint32_t start = static_cast<uint32_t>(out.size());
   // Every member starts with a comma; the first one written out leaves it.
-  out.append(",\n", 2);
-  indent(mTop->level + 1, &out);
+  size_t blanks = static_cast<size_t>(mTop->level + 1) * 2;
+  char* p = out.extend(2 + blanks);
+  p[0] = ',';
+  p[1] = '\n';
+  std::memset(p + 2, ' ', blanks);
   uint32_t at = static_cast<uint32_t>(out.size());
   quoted(key, size, &out);
   if (mTop->asFiled)

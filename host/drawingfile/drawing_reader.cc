@@ -522,6 +522,7 @@ class Events {
   // outside its rules for some texts, such as 0e308), converted here exactly.
   bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
     double d = 0;
+    if (quickNumber(s, n, &d)) return Double(d);
     std::from_chars_result r = std::from_chars(s, s + n, d);
     if (r.ec == std::errc::result_out_of_range) {
       if (aboveOne(s, n)) return mReader->failAt(mLast + 1, "a number out of range");
@@ -580,7 +581,8 @@ class Events {
     hjson::NodeTree members;
     AcDbBlockTableRecord* block = nullptr;     // kBlock: once made
     AcDbDictionary* named = nullptr;           // kNamed: once made
-    std::vector<hjson::NodeTree> waiting;      // kBlock: entities before the block's name
+    // kBlock: the entities before the block's name, one list read as they come.
+    hjson::NodeTree waiting;
   };
   struct Scalar {
     uint8_t type;
@@ -591,6 +593,36 @@ class Events {
   };
 
   uint64_t tell() const { return mTell(mStream); }
+  // Most numbers of a drawing: no exponent, at most 15 significant digits and 22
+  // after the point. The digits as an integer are exact in a double, and so is the
+  // power of ten; one division, rounded as IEEE rounds, is then the correctly
+  // rounded value of the text. False for any other text (the general conversion).
+  static bool quickNumber(const char* s, size_t n, double* out) {
+    static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = s;
+    const char* end = s + n;
+    bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    uint64_t digits = 0;
+    int significant = 0, scale = 0;
+    bool point = false;
+    for (; p < end; ++p) {
+      if (*p == '.' && !point) {
+        point = true;
+        continue;
+      }
+      if (*p < '0' || *p > '9') return false;  // an exponent
+      if (significant || *p != '0') ++significant;
+      if (significant > 15) return false;
+      digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+      if (point && --scale < -22) return false;
+    }
+    double d = static_cast<double>(digits) / kPowers[-scale];
+    *out = negative ? -d : d;
+    return true;
+  }
   // Whether a number's text (JSON's syntax) is at least 1 in magnitude.
   static bool aboveOne(const char* s, size_t n) {
     const char* p = s;
@@ -758,6 +790,15 @@ void Events::beginValue(bool isContainer, bool object, bool* stream, Slot* slot,
 
 bool Events::beginCapture(Slot slot, uint64_t place) {
   mSlot = slot;
+  if (slot == kEntity) {
+    Frame& block = mFrames[mFrames.size() - 2];
+    if (!block.block) {
+      // The name comes later: the entity waits in the block's list.
+      if (!block.waiting.building()) block.waiting.open(false, place);
+      mCapture = &block.waiting;
+      return true;
+    }
+  }
   if (slot != kBlockMember && slot != kNamedMember) {
     mCapture = &mEntry;
     return true;
@@ -882,8 +923,11 @@ bool Events::end() {
         f.block = mReader->makeBlock(f.members.root());
         if (!f.block) return false;
       }
-      for (const hjson::NodeTree& e : f.waiting)
-        if (!mReader->entity(f.block, e.root())) return false;
+      if (f.waiting.building()) {
+        f.waiting.close();
+        for (const hjson::Node& e : f.waiting.root().items())
+          if (!mReader->entity(f.block, e)) return false;
+      }
       return mReader->blockDone(f.block, f.members.root());
     }
     case kEntities: return true;
@@ -916,9 +960,8 @@ bool Events::complete(Slot slot) {
     case kLinetypeEntry: return mReader->tableEntry(v, false);
     case kEntity: {
       Frame& block = mFrames[mFrames.size() - 2];
-      if (!block.block) {
-        block.waiting.push_back(std::move(mEntry));  // the name comes later
-        mEntry = hjson::NodeTree();
+      if (captured == &block.waiting) {
+        captured->settle();
         return true;
       }
       return mReader->entity(block.block, v);

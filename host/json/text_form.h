@@ -23,6 +23,15 @@ inline size_t escapeAt(const char* s, size_t from, size_t n) {
                    ((backslash - kOnes) & ~backslash);
     if (hit & kHighs) break;
   }
+  if (i == n) return n;
+  if (i + 8 > n) {  // the last bytes, padded with a letter
+    uint64_t w = kOnes * 'a';
+    std::memcpy(&w, s + i, n - i);
+    uint64_t quote = w ^ (kOnes * '"'), backslash = w ^ (kOnes * '\\');
+    uint64_t hit = ((w - kOnes * 0x20) & ~w) | ((quote - kOnes) & ~quote) |
+                   ((backslash - kOnes) & ~backslash);
+    if (!(hit & kHighs)) return n;
+  }
   for (; i < n; ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x20 || c == '"' || c == '\\') return i;
@@ -82,6 +91,36 @@ inline size_t numberText(double d, char* buf) {
       size_t n = 0;
       if (v < 0) buf[n++] = '-';
       while (k) buf[n++] = digits[--k];
+      return n;
+    }
+  }
+  // Up to four decimals below 2^31 (a coordinate as typed): the decimal that
+  // reads back to d with the fewest places is the shortest form, written as
+  // digits where the exponent form is not shorter. Below 2^31 a double's spacing
+  // is far under 10^-4, so that decimal is the only one of its places.
+  static const double kScale[] = {1, 10, 100, 1000, 10000};
+  if (std::fabs(d) < 2147483648.0 && d != std::trunc(d)) {
+    for (int places = 1; places <= 4; ++places) {
+      double scaled = std::round(d * kScale[places]);
+      if (scaled / kScale[places] != d) continue;
+      uint64_t u = static_cast<uint64_t>(std::fabs(scaled));
+      char digits[20];
+      size_t k = 0;
+      do {
+        digits[k++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+      } while (u);
+      size_t significant = k;  // the last digit is not 0: fewer places would do
+      size_t integerDigits = k > static_cast<size_t>(places) ? k - places : 1;
+      size_t fixed = integerDigits + 1 + places;
+      size_t exponentForm = significant + (significant > 1 ? 1 : 0) + 4;
+      if (fixed > exponentForm) break;
+      size_t n = 0;
+      if (d < 0) buf[n++] = '-';
+      for (size_t i = integerDigits + places; i-- > 0;) {
+        if (i + 1 == static_cast<size_t>(places)) buf[n++] = '.';
+        buf[n++] = i < k ? digits[i] : '0';
+      }
       return n;
     }
   }

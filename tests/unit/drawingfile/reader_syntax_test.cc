@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <random>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -129,16 +131,67 @@ TEST_F(ReaderSyntax, NumbersAreReadExactlyAndSavedInTheShortestForm) {
       {"18446744073709551616", "18446744073709551616"},
       {"-9223372036854775809", "-9223372036854775808"},
       {"0.1000000000000000055511151231257827021181583404541015625", "0.1"},
+      // Short texts, read by a quicker way that must give the same doubles.
+      {"0.1", "0.1"},
+      {"-123.456", "-123.456"},
+      {"999999999999999", "999999999999999"},
+      {"9999999999999999", "1e+16"},
+      {"0.0000000000000000000001", "1e-22"},
+      {"0.00000000000000000000001", "1e-23"},
+      {"123456.7890123456", "123456.7890123456"},
+      {"1.5000000000000000000", "1.5"},
+      {"00", nullptr},
   };
   for (const Row& row : rows) {
     std::string text = std::string("{\"blocks\": [{\"name\": \"*Model_Space\", \"entities\": [{\"type\": "
                                    "\"line\", \"start\": [") + row.text + ", 0, 0]}]}]}";
+    if (!row.saved) {  // no JSON number
+      refusal(text);
+      continue;
+    }
     ASSERT_NE(load(text), nullptr) << row.text;
     std::string saved = save();
     EXPECT_NE(saved.find(std::string("\"start\": [") + row.saved + ", 0, 0]"), std::string::npos)
         << row.text << "\n" << saved;
     ASSERT_NE(load(saved), nullptr);
     EXPECT_EQ(save(), saved) << row.text;
+  }
+}
+
+// Short decimal texts of every shape (digits on both sides of the point, leading
+// and trailing zeros, signs) read to the doubles the general conversion gives.
+TEST_F(ReaderSyntax, ShortDecimalsReadAsTheGeneralConversionReadsThem) {
+  std::mt19937_64 random(8);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 3000; ++i) {
+    int digits = 1 + static_cast<int>(random() % 17);
+    std::string t = random() % 2 ? "-" : "";
+    std::string d;
+    for (int k = 0; k < digits; ++k) d.push_back(static_cast<char>('0' + random() % 10));
+    size_t point = random() % (d.size() + 1);
+    std::string whole = d.substr(0, point), fraction = d.substr(point);
+    while (whole.size() > 1 && whole[0] == '0') whole.erase(0, 1);
+    if (whole.empty()) whole = "0";
+    if (random() % 3 == 0) fraction = std::string(random() % 12, '0') + fraction;
+    t += whole;
+    if (!fraction.empty()) t += "." + fraction;
+    texts.push_back(t);
+  }
+  std::string text = "{\"blocks\": [{\"name\": \"*Model_Space\", \"entities\": [";
+  for (size_t i = 0; i < texts.size(); ++i)
+    text += std::string(i ? ", " : "") + "{\"type\": \"line\", \"start\": [" + texts[i] + ", 0, 0]}";
+  ASSERT_NE(load(text + "]}]}"), nullptr);
+  std::string saved = save();
+  size_t at = 0;
+  for (const std::string& t : texts) {
+    double expected = 0;
+    std::from_chars(t.data(), t.data() + t.size(), expected);
+    char shortest[64];
+    *std::to_chars(shortest, shortest + sizeof shortest, expected).ptr = '\0';
+    at = saved.find("\"start\": [", at);
+    ASSERT_NE(at, std::string::npos);
+    at += 10;
+    EXPECT_EQ(saved.substr(at, saved.find(',', at) - at), shortest) << t;
   }
 }
 
@@ -156,6 +209,10 @@ TEST_F(ReaderSyntax, DuplicateKeysAreRefusedAtEveryLevel) {
        "line 1, column 27: duplicate key \"name\""},
       {"a block", "{\"blocks\": [{\"name\": \"B\", \"entities\": [], \"entities\": []}]}",
        "line 1, column 43: duplicate key \"entities\""},
+      {"an entity before its block's name",
+       "{\"blocks\": [{\"entities\": [{\"type\": \"line\"}, {\"type\": \"line\", \"type\": 1}], "
+       "\"name\": \"B\"}]}",
+       "line 1, column 62: duplicate key \"type\""},
       {"a large object", "{\"sysvars\": " + many + "\"K17\": 0}}", "line 1, column 2394: duplicate key \"K17\""},
       {"the named objects' entries",
        "{\"namedObjects\": {\"entries\": {\"A\": {\"type\": \"xrecord\"}, \"A\": {\"type\": \"xrecord\"}}}}",

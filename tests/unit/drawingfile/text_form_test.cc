@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "acdb15/entry_text.h"
 #include "json/text_form.h"
 
 namespace {
@@ -39,6 +40,16 @@ TEST(NumberText, IsTheShortestFormOfEveryKindOfNumber) {
   for (int i = 0; i < 100000; ++i) {
     numbers.push_back(std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 80) - 20));
     numbers.push_back(std::round(std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 53))));
+  }
+  // Decimals of a few places, as coordinates are typed, and where the exponent
+  // form takes over.
+  for (double d : {0.5, -0.25, 0.001, 0.0001, 0.00012, 0.0012, 1e-5, 2147483647.5, 2147483648.5,
+                   1234.5678, 0.1 + 0.2, 1.0 / 3, 99.9999, 10.01})
+    numbers.insert(numbers.end(), {d, -d});
+  for (int i = 0; i < 200000; ++i) {
+    static const double kScale[] = {10, 100, 1000, 10000, 100000};
+    int64_t k = static_cast<int64_t>(random() % 4000000000ull) - 2000000000;
+    numbers.push_back(static_cast<double>(k) / kScale[random() % 5]);
   }
   for (double d : numbers) ASSERT_EQ(quick(d), shortest(d)) << shortest(d);
 }
@@ -97,6 +108,10 @@ TEST(QuotedText, EveryCharacterThatNeedsItIsEscapedWhereverItStands) {
     std::string out;
     hjson::quoteInto(&out, t.data(), t.size());
     ASSERT_EQ(out, escapedOneByOne(t)) << escapedOneByOne(t);
+    // The entry text's own way, which copies a text with no escape whole.
+    hostdb::TextBuffer buffer;
+    hostdb::EntryText::quoted(t, &buffer);
+    ASSERT_EQ(std::string(buffer.data(), buffer.size()), escapedOneByOne(t));
   }
 }
 
