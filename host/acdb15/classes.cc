@@ -74,12 +74,21 @@ struct ClassTable {
   }
 };
 
-const ClassTable& classTable() {
-  static ClassTable* table = new ClassTable;  // the descriptors live as long as the registry
+// Made at the first call (the descriptors live as long as the registry); read
+// through a plain pointer so that classOf, behind every isA and desc, is two loads.
+const ClassTable* gClassTable = nullptr;
+
+[[gnu::noinline]] const ClassTable& makeClassTable() {
+  static ClassTable* table = new ClassTable;
+  gClassTable = table;
   return *table;
 }
 
-AcRxClass* classOf(ClassIndex i) { return classTable().classes[i]; }
+const ClassTable& classTable() {
+  return __builtin_expect(gClassTable != nullptr, 1) ? *gClassTable : makeClassTable();
+}
+
+inline AcRxClass* classOf(ClassIndex i) { return classTable().classes[i]; }
 
 // Registers every class at load, before any module asks for one.
 struct LoadRegistration {

@@ -32,8 +32,10 @@ struct AcDbDatabaseData {
   std::vector<PendingRun> pendingRuns;
 
   AcDbObjectId blockTable, layerTable, linetypeTable, namedObjects;
-  // Layer "0" and linetype "ByLayer" as last found (see defaultLayer).
+  // Layer "0" and linetype "ByLayer" as last found (see defaultLayer), and the
+  // hostdb::gRecordNames each was last confirmed under.
   AcDbObjectId defaultLayer, defaultLinetype;
+  uint64_t defaultLayerNames = 0, defaultLinetypeNames = 0;
 
   bool tilemode = true;
   std::vector<std::string> sysvarOrder;  // upper-case names, in the order first set

@@ -110,13 +110,20 @@ bool keptName(const char* have, const char* name) {
   return std::strcmp(have, name) == 0 || sameNameIgnoringCase(have, name);
 }
 
-AcDbObjectId keptRecord(AcDbObjectId* kept, AcDbObjectId table, const char* name) {
+AcDbObjectId keptRecord(AcDbObjectId* kept, uint64_t* keptNames, AcDbObjectId table,
+                        const char* name) {
   if (const AcDbObject* o = objectOf(*kept)) {
-    if (!isErasedFlag(o) && AcDbObjectState::owner(o) == table &&
-        keptName(AcDbObjectState::name(static_cast<const AcDbSymbolTableRecord*>(o)), name))
-      return *kept;
+    if (!isErasedFlag(o) && AcDbObjectState::owner(o) == table) {
+      // No record changed its name since it was confirmed: it still has it.
+      if (*keptNames == gRecordNames) return *kept;
+      if (keptName(AcDbObjectState::name(static_cast<const AcDbSymbolTableRecord*>(o)), name)) {
+        *keptNames = gRecordNames;
+        return *kept;
+      }
+    }
   }
   *kept = findRecord(table, name, false);
+  *keptNames = gRecordNames;
   return *kept;
 }
 
@@ -124,12 +131,12 @@ AcDbObjectId keptRecord(AcDbObjectId* kept, AcDbObjectId table, const char* name
 
 AcDbObjectId defaultLayer(AcDbDatabase* db) {
   AcDbDatabaseData* d = db->data();
-  return keptRecord(&d->defaultLayer, d->layerTable, "0");
+  return keptRecord(&d->defaultLayer, &d->defaultLayerNames, d->layerTable, "0");
 }
 
 AcDbObjectId defaultLinetype(AcDbDatabase* db) {
   AcDbDatabaseData* d = db->data();
-  return keptRecord(&d->defaultLinetype, d->linetypeTable, "ByLayer");
+  return keptRecord(&d->defaultLinetype, &d->defaultLinetypeNames, d->linetypeTable, "ByLayer");
 }
 
 Acad::ErrorStatus enterDatabase(AcDbDatabase* db, AcDbObject* obj, AcDbObjectId owner,

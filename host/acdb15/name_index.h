@@ -1,14 +1,13 @@
 // The records of a symbol table by name, ignoring case: an open-addressing table of
-// (upper-case key, hash, id) with linear probing and erase by backward shift, so
-// that adding a record allocates nothing but the table's amortised growth (and a
-// key longer than a short string holds), and a lookup builds no string.
-// Stand-in only.
+// (upper-case key, hash, id) with linear probing and erase by backward shift, the
+// keys side by side in an arena, so that adding a record allocates nothing but the
+// amortised growth of the two, and a lookup builds no string. Stand-in only.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
+#include "acdb15/name_arena.h"
 #include "dbid.h"
 
 namespace hostdb {
@@ -37,11 +36,11 @@ class NameIndex {
 
   // Name keys: the hash of a name in upper case, and the compare of a name with a key.
   static uint64_t hashOf(const char* name);
-  static bool isKeyOf(const std::string& key, const char* name);
+  static bool isKeyOf(const char* key, const char* name);
 
  private:
   struct Slot {
-    std::string key;  // upper case; empty marks a free slot (a record has a name)
+    const char* key = nullptr;  // upper case, in mKeys; null marks a free slot
     uint64_t hash = 0;
     AcDbObjectId id;
   };
@@ -53,6 +52,8 @@ class NameIndex {
   std::vector<Slot> mSlots;
   size_t mMask = 0;
   size_t mCount = 0;
+  // The keys; one left by erase stays until the index goes (renames are few).
+  NameArena mKeys;
 };
 
 }  // namespace hostdb

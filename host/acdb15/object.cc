@@ -160,6 +160,9 @@ Acad::ErrorStatus AcDbObject::handOverTo(AcDbObject* newObject, bool keepXData, 
   if (AcDbObjectState::stub(newObject)) return Acad::eAlreadyInDb;
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "handOverTo")) return refused;
   AcDbStub* stub = mStub;
+  // A layer's or linetype's id may now name an object of another name (or none).
+  const AcDbDatabaseData* d = stub->database()->data();
+  if (mOwnerId == d->layerTable || mOwnerId == d->linetypeTable) ++hostdb::gRecordNames;
   stub->object = newObject;
   stub->className = newObject->isA()->name();
   AcDbObjectState::stub(newObject) = stub;

@@ -25,6 +25,8 @@ AcDbObjectState::TableRecords& AcDbObjectState::records(const AcDbSymbolTable* t
 
 namespace hostdb {
 
+uint64_t gRecordNames = 1;
+
 std::string nameKey(const char* name) {
   std::string key = name ? name : "";
   for (char& c : key) c = upperAscii(c);
@@ -40,7 +42,7 @@ AcDbObjectId findRecordIn(const AcDbSymbolTable* table, const char* name, bool i
   AcDbObjectState::TableRecords& r = AcDbObjectState::records(table);
   AcDbObjectId found;
   if (!r.lastFound.isNull() &&
-      (std::strcmp(r.lastAsked.c_str(), name) == 0 || NameIndex::isKeyOf(r.lastKey, name))) {
+      (std::strcmp(r.lastAsked.c_str(), name) == 0 || NameIndex::isKeyOf(r.lastKey.c_str(), name))) {
     found = r.lastFound;
   } else {
     found = r.byName.find(name);
@@ -112,6 +114,7 @@ Acad::ErrorStatus renameRecord(AcDbSymbolTableRecord* record, const char* oldNam
   r.byName.erase(oldName, record->objectId());
   r.byName.put(newName, record->objectId());
   r.lastFound = AcDbObjectId::kNull;
+  ++gRecordNames;
   noteAnonymous(r, newName);
   return Acad::eOk;
 }

@@ -23,6 +23,11 @@ struct AcDbSymbolTable::Records {
 namespace hostdb {
 
 std::string nameKey(const char* name);  // upper case
+// Grows whenever a record in a table changes its name, or a layer or linetype is
+// handed over: a record found by name stays the one of that name while it does not
+// grow, unless it is erased or leaves its table (a new record cannot take the
+// name of a live one).
+extern uint64_t gRecordNames;
 // The record of a name (erased ones too when asked), or the null id.
 AcDbObjectId findRecord(AcDbObjectId tableId, const char* name, bool includeErased);
 AcDbObjectId findRecordIn(const AcDbSymbolTable* table, const char* name, bool includeErased);

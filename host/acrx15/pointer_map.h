@@ -88,7 +88,8 @@ class PointerMap {
   void grow() {
     std::vector<Slot> old;
     old.swap(mSlots);
-    mSlots.assign(old.empty() ? 16 : old.size() * 2, Slot());
+    // Four times as large: each entry is moved fewer times on the way to a large table.
+    mSlots.assign(old.empty() ? 64 : old.size() * 4, Slot());
     mMask = mSlots.size() - 1;
     mSize = 0;
     for (const Slot& s : old)

@@ -135,6 +135,16 @@ TEST_F(ProxyGraphicsTest, AnUnknownFieldOfAGraphicsEntryIsNotSaved) {
   ASSERT_NE(db, nullptr) << error;
   EXPECT_EQ(warnings, "test.json: line 3, column 53: unknown field \"note\"\n");
   EXPECT_EQ(savedGraphics(save()), R"([{"type":"line","start":[0,0,0],"end":[1,0,0]}])");
+  // With strict fields the same entry is a refusal.
+  options.strictFields = true;
+  AcDbDatabase* strict = hostdb::readDrawingText(
+      R"({ "blocks": [ { "name": "*Model_Space", "entities": [
+    { "type": "proxyEntity", "graphics": [
+      { "type": "line", "start": [0, 0, 0], "note": "mine", "end": [1, 0, 0] } ] } ] } ] })",
+      "test.json", options, &error);
+  EXPECT_EQ(strict, nullptr);
+  delete strict;
+  EXPECT_EQ(error, "test.json: line 3, column 53: unknown field \"note\"");
 }
 
 TEST_F(ProxyGraphicsTest, AProxyAmongTheGraphicsKeepsItsOwnData) {

@@ -148,7 +148,7 @@ TEST_F(SymbolTableTest, RenamedRecordsMoveInTheIndexAndLentNamesStayAsLent) {
     AcDbObjectId id;
     EXPECT_EQ(layers->getAt(r.nameAfter, id), Acad::eOk);
     EXPECT_EQ(id, walls->objectId());
-    if (r.want == Acad::eOk && !hostdb::NameIndex::isKeyOf(hostdb::nameKey(r.to), before.c_str())) {
+    if (r.want == Acad::eOk && !hostdb::NameIndex::isKeyOf(hostdb::nameKey(r.to).c_str(), before.c_str())) {
       EXPECT_EQ(layers->getAt(before.c_str(), id), Acad::eKeyNotFound) << before;
     }
     EXPECT_EQ(layers->getAt("0", id), Acad::eOk);
@@ -218,6 +218,46 @@ TEST_F(SymbolTableTest, AppendedEntityGetsTheNextHandleOwnerAndDefaults) {
   linetype->close();
   first->close();
   second->close();
+}
+
+// The layer a new entity takes is the one named "0" at the time, whatever was
+// renamed, erased or put in its place since the last entity took it.
+TEST_F(SymbolTableTest, NewEntitiesTakeTheLayerNamedZeroAsItIsNow) {
+  load(kBlocks);
+  AcDbBlockTable* blocks = nullptr;
+  ASSERT_EQ(db->getSymbolTable(blocks, AcDb::kForRead), Acad::eOk);
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(blocks->getAt("*Model_Space", space, AcDb::kForWrite), Acad::eOk);
+  blocks->close();
+  AcDbLayerTable* layers = nullptr;
+  ASSERT_EQ(db->getSymbolTable(layers, AcDb::kForWrite), Acad::eOk);
+  AcDbSymbolTableRecord* zero = nullptr;
+  AcDbSymbolTableRecord* walls = nullptr;
+  ASSERT_EQ(layers->getAt("0", zero, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(layers->getAt("Walls", walls, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId zeroId = zero->objectId(), wallsId = walls->objectId();
+
+  // The layer a new line gets after each change (null: no layer is named "0").
+  auto layerOfNew = [&]() {
+    AcDbLine* line = new AcDbLine;
+    EXPECT_EQ(space->appendAcDbEntity(line), Acad::eOk);
+    AcDbObjectId layer = line->layerId();
+    line->close();
+    return layer;
+  };
+  EXPECT_EQ(layerOfNew(), zeroId);
+  EXPECT_EQ(layerOfNew(), zeroId);  // kept from the line before
+  ASSERT_EQ(zero->setName("Z"), Acad::eOk);  // a short name: renamed in place
+  EXPECT_EQ(layerOfNew(), AcDbObjectId::kNull);
+  ASSERT_EQ(walls->setName("0"), Acad::eOk);
+  EXPECT_EQ(layerOfNew(), wallsId);
+  ASSERT_EQ(walls->erase(), Acad::eOk);
+  ASSERT_EQ(zero->setName("0"), Acad::eOk);
+  EXPECT_EQ(layerOfNew(), zeroId);
+  zero->close();
+  walls->close();
+  layers->close();
+  space->close();
 }
 
 }  // namespace
