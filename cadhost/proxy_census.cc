@@ -12,7 +12,7 @@ namespace {
 
 const std::string& applicationKey(const hostdb::ProxyData& data) {
   static const std::string kNone = "(none)";
-  return data.hasApplication ? data.application : kNone;
+  return hostdb::hasApplication(data) ? hostdb::applicationOf(data) : kNone;
 }
 
 hjson::Value censusValue(const ProxyCensus& census) {

@@ -36,9 +36,8 @@ void convertToProxy(AcDbDatabase* db, AcDbStub& stub, AcDbObject* o, const AcRxC
     data = &AcDbObjectState::proxyData(po);
     proxy = po;
   }
-  data->hasApplication = cls->appName() != nullptr;
-  if (data->hasApplication) data->application = cls->appName();
-  data->className = cls->name();
+  if (cls->appName()) setApplication(data, cls->appName());
+  setClassName(data, cls->name());
   data->proxyFlags = cls->proxyFlags();
   if (!filer.fields().items().empty()) {
     data->kept = std::make_unique<hjson::Value>(hjson::Value::object());

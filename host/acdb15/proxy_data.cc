@@ -4,12 +4,30 @@
 #include <cstring>
 
 #include "acdb15/drawing_filer.h"
+#include "acdb15/interned_text.h"
 
 namespace hostdb {
+namespace {
+const std::string kEmpty;
+}
+
+bool hasApplication(const ProxyData& data) { return data.application != nullptr; }
+const std::string& applicationOf(const ProxyData& data) {
+  return data.application ? *data.application : kEmpty;
+}
+const std::string& classNameOf(const ProxyData& data) {
+  return data.className ? *data.className : kEmpty;
+}
+void setApplication(ProxyData* data, std::string_view application) {
+  data->application = internText(application);
+}
+void setClassName(ProxyData* data, std::string_view className) {
+  data->className = className.empty() ? nullptr : internText(className);
+}
 
 void writeProxyData(DrawingFiler* filer, const ProxyData& data) {
-  if (!data.className.empty()) filer->putValue("class", hjson::Value::string(data.className));
-  if (data.hasApplication) filer->putValue("application", hjson::Value::string(data.application));
+  if (data.className) filer->putValue("class", hjson::Value::string(*data.className));
+  if (data.application) filer->putValue("application", hjson::Value::string(*data.application));
   if (data.kept)
     for (const auto& member : data.kept->members()) filer->putValue(member.first, member.second);
 }
@@ -17,12 +35,11 @@ void writeProxyData(DrawingFiler* filer, const ProxyData& data) {
 bool readProxyData(DrawingFiler* filer, ProxyData* data, const std::string_view* known) {
   if (const hjson::Node* app = filer->getValue("application")) {
     if (!app->isString()) return filer->fail(app, "\"application\" must be a string");
-    data->hasApplication = true;
-    data->application = app->asString();
+    setApplication(data, app->asString());
   }
   if (const hjson::Node* cls = filer->getValue("class")) {
     if (!cls->isString()) return filer->fail(cls, "\"class\" must be a string");
-    data->className = cls->asString();
+    setClassName(data, cls->asString());
   }
   if (const hjson::Node* fields = filer->getValue("fields"))
     if (!fields->isArray()) return filer->fail(fields, "\"fields\" must be a list");

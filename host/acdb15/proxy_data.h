@@ -12,16 +12,23 @@ namespace hostdb {
 class DrawingFiler;
 
 struct ProxyData {
-  bool hasApplication = false;
-  std::string application;
-  // The class of a module's object read while its module was absent ("object"
-  // entries); empty for a proxy object of the file's own "proxyObject" type.
-  std::string className;
+  // Interned texts (see internText): few applications and classes stand for many
+  // proxies. application is null when the entry has none; className is the class
+  // of a module's object read while its module was absent ("object" entries),
+  // null for a proxy object of the file's own "proxyObject" type.
+  const std::string* application = nullptr;
+  const std::string* className = nullptr;
   int proxyFlags = 0;
   // Every other field of the entry as read (the object's own "fields" among
   // them), written back unchanged; null when there is none.
   std::unique_ptr<hjson::Value> kept;
 };
+
+bool hasApplication(const ProxyData& data);
+const std::string& applicationOf(const ProxyData& data);  // "" when none
+const std::string& classNameOf(const ProxyData& data);    // "" when none
+void setApplication(ProxyData* data, std::string_view application);
+void setClassName(ProxyData* data, std::string_view className);
 
 // "class", "application" and the kept fields of an entry. known lists the fields
 // that the proxy's classes file themselves (ended by an empty one).

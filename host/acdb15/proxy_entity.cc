@@ -14,24 +14,21 @@ AcDbProxyEntity* AcDbObjectState::newProxyEntity() { return new AcDbProxyEntity;
 AcDbProxyEntity::Data& AcDbObjectState::proxyData(const AcDbProxyEntity* p) { return *p->mData; }
 
 AcDbProxyEntity::AcDbProxyEntity() : mData(new Data) {}
-AcDbProxyEntity::~AcDbProxyEntity() {
-  if (hostdb::lentText(this)) {
-    hoststrict::unlend(mData->application.c_str());
-    hoststrict::unlend(mData->className.c_str());
-  }
-  delete mData;
-}
+// The application and class name are interned texts, lent for good.
+AcDbProxyEntity::~AcDbProxyEntity() { delete mData; }
 
 const char* AcDbProxyEntity::applicationDescription() const {
   hostdb::checkRead(this, "applicationDescription");
-  if (!mData->hasApplication) return nullptr;
-  hostdb::lendText(this, mData->application.c_str(), "the application of a proxy");
-  return mData->application.c_str();
+  if (!hostdb::hasApplication(*mData)) return nullptr;
+  const char* text = mData->application->c_str();
+  hostdb::lendText(this, text, "the application of a proxy");
+  return text;
 }
 const char* AcDbProxyEntity::originalClassName() const {
   hostdb::checkRead(this, "originalClassName");
-  hostdb::lendText(this, mData->className.c_str(), "the class name of a proxy");
-  return mData->className.c_str();
+  const char* text = hostdb::classNameOf(*mData).c_str();
+  hostdb::lendText(this, text, "the class name of a proxy");
+  return text;
 }
 int AcDbProxyEntity::proxyFlags() const {
   hostdb::checkRead(this, "proxyFlags");

@@ -10,24 +10,21 @@ AcDbProxyObject* AcDbObjectState::newProxyObject() { return new AcDbProxyObject;
 AcDbProxyObject::Data& AcDbObjectState::proxyData(const AcDbProxyObject* p) { return *p->mData; }
 
 AcDbProxyObject::AcDbProxyObject() : mData(new Data) {}
-AcDbProxyObject::~AcDbProxyObject() {
-  if (hostdb::lentText(this)) {
-    hoststrict::unlend(mData->application.c_str());
-    hoststrict::unlend(mData->className.c_str());
-  }
-  delete mData;
-}
+// The application and class name are interned texts, lent for good.
+AcDbProxyObject::~AcDbProxyObject() { delete mData; }
 
 const char* AcDbProxyObject::applicationDescription() const {
   hostdb::checkRead(this, "applicationDescription");
-  if (!mData->hasApplication) return nullptr;
-  hostdb::lendText(this, mData->application.c_str(), "the application of a proxy");
-  return mData->application.c_str();
+  if (!hostdb::hasApplication(*mData)) return nullptr;
+  const char* text = mData->application->c_str();
+  hostdb::lendText(this, text, "the application of a proxy");
+  return text;
 }
 const char* AcDbProxyObject::originalClassName() const {
   hostdb::checkRead(this, "originalClassName");
-  hostdb::lendText(this, mData->className.c_str(), "the class name of a proxy");
-  return mData->className.c_str();
+  const char* text = hostdb::classNameOf(*mData).c_str();
+  hostdb::lendText(this, text, "the class name of a proxy");
+  return text;
 }
 int AcDbProxyObject::proxyFlags() const {
   hostdb::checkRead(this, "proxyFlags");

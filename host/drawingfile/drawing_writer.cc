@@ -133,7 +133,7 @@ bool Writer::objectEntry(AcDbObjectId id, int level) {
   if (o->isA() == AcDbDictionary::desc()) type = "dictionary";
   else if (o->isA() == AcDbXrecord::desc()) type = "xrecord";
   else if (const AcDbProxyObject* p = AcDbProxyObject::cast(o))
-    type = AcDbObjectState::proxyData(p).className.empty() ? "proxyObject" : "object";
+    type = !AcDbObjectState::proxyData(p).className ? "proxyObject" : "object";
   else if (AcDbEntity::cast(o)) return fail(o, "an entity cannot be saved as a dictionary entry");
   return entryOf(o, type, level);
 }

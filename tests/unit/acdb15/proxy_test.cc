@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "acrx15/strict.h"
 #include "acutads.h"
 #include "db_test_support.h"
 #include "dbdict.h"
@@ -138,6 +139,35 @@ TEST_F(ProxyTest, DeletedClassLeavesProxiesThatSaveTheSameEntries) {
   // Read again without the module, the entries come back as the same proxies.
   load(after);
   EXPECT_EQ(save(), after);
+}
+
+// Proxies that stand for the same application or class share its texts: a text
+// a module was given stays good, and lent, after the proxy it came from is gone,
+// and a text with a NUL inside saves whole.
+TEST_F(ProxyTest, SharedApplicationTextsOutliveTheirProxies) {
+  const char* const kTwo = R"({ "namedObjects": { "entries": {
+    "A": { "type": "proxyObject", "handle": "A1", "application": "SHARED" },
+    "B": { "type": "object", "handle": "A2", "class": "TzGone", "application": "SHARED" },
+    "C": { "type": "proxyObject", "handle": "A3", "application": "NUL\u0000INSIDE" } } } })";
+  load(kTwo);
+  AcDbProxyObject* a = nullptr;
+  AcDbProxyObject* b = nullptr;
+  ASSERT_EQ(acdbOpenObject(a, idOf("A1"), AcDb::kForRead), Acad::eOk);
+  ASSERT_EQ(acdbOpenObject(b, idOf("A2"), AcDb::kForRead), Acad::eOk);
+  const char* fromA = a->applicationDescription();
+  EXPECT_STREQ(fromA, "SHARED");
+  EXPECT_EQ(fromA, b->applicationDescription());
+  EXPECT_STREQ(a->originalClassName(), "");
+  EXPECT_STREQ(b->originalClassName(), "TzGone");
+  a->close();
+  b->close();
+  std::string text = save();
+  EXPECT_NE(text.find("\"application\": \"NUL\\u0000INSIDE\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"type\": \"object\""), std::string::npos) << text;
+  load(text);  // the first drawing and its proxies are gone
+  EXPECT_STREQ(fromA, "SHARED");
+  EXPECT_STREQ(hoststrict::lentAs(fromA), "the application of a proxy");
+  EXPECT_EQ(save(), text);
 }
 
 }  // namespace
