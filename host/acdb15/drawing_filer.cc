@@ -87,12 +87,6 @@ Acad::ErrorStatus DrawingFiler::filerStatus() const {
   return mStatus;
 }
 
-DrawingFiler::Pending DrawingFiler::take() {
-  Pending p = mPending;
-  mPending = Pending();
-  return p;
-}
-
 bool DrawingFiler::fail(const hjson::Node* where, const std::string& what) {
   if (mStatus == Acad::eOk) mStatus = Acad::eFilerError;
   if (!mError.empty()) return false;

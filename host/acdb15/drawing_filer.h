@@ -167,11 +167,24 @@ class DrawingFiler final : public AcDbDwgFiler {
   bool mListEmpty = true;
 
   // ---- Reading and both ----
-  Pending take();
+  // The pending item's name, cleared for the next item.
+  Pending take() {
+    Pending p = mPending;
+    mPending = Pending();
+    return p;
+  }
   // The value for the next read: null when a named field is absent (the item keeps
   // its value; the status is eOk) or after an error (it is not); *pending says
-  // what was asked for.
-  const hjson::Node* nextIn(Pending* pending);
+  // what was asked for. Inline for named items, which are most of them.
+  const hjson::Node* nextIn(Pending* pending) {
+    *pending = take();
+    if (mStatus != Acad::eOk || !mIn) return nullptr;
+    if (!pending->name) return nextField();
+    if (pending->kind == Field::kStructural) return nullptr;
+    return mIn->find(std::string_view(pending->name, pending->size));
+  }
+  // The next item of the entry's "fields" list, for an unnamed item.
+  const hjson::Node* nextField();
   // Records that the value read for p is not what it must be; the status.
   Acad::ErrorStatus refuse(const hjson::Node* v, const Pending& p, const char* what);
   std::string itemName(const Pending& p) const;

@@ -12,13 +12,7 @@
 
 namespace hostdb {
 
-const hjson::Node* DrawingFiler::nextIn(Pending* pending) {
-  *pending = take();
-  if (mStatus != Acad::eOk || !mIn) return nullptr;
-  if (pending->name) {
-    if (pending->kind == Field::kStructural) return nullptr;
-    return mIn->find(std::string_view(pending->name, pending->size));
-  }
+const hjson::Node* DrawingFiler::nextField() {
   if (mInFields && !mInFields->isArray()) {
     fail(mInFields, "\"fields\" must be a list");
     return nullptr;

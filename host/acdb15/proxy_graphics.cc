@@ -52,14 +52,17 @@ KeyNumbers& sharedKeyNumbers() {
 }
 
 // The numbers this thread has used, looked up without the lock: a few keys.
-uint8_t keyNumber(std::string_view key) {
-  struct Known {
-    std::string key;
-    uint8_t number;
-  };
-  static thread_local std::vector<Known> known;
-  for (const Known& k : known)
-    if (k.key == key) return k.number;
+struct KnownKey {
+  std::string key;
+  uint8_t number;
+};
+std::vector<KnownKey>& knownKeys() {
+  static thread_local std::vector<KnownKey> known;
+  return known;
+}
+uint8_t keyNumber(std::vector<KnownKey>& known, std::string_view key) {
+  for (const KnownKey& k : known)
+    if (k.key.size() == key.size() && k.key[0] == key[0] && k.key == key) return k.number;
   uint8_t n = sharedKeyNumbers().number(key);
   if (n != kNoSpelling) known.push_back({std::string(key), n});
   return n;
@@ -132,15 +135,15 @@ bool ProxyGraphics::read(DrawingFiler* df, const hjson::Node& list, const AcDbOb
     std::string& tape;
     ~GiveBack() { buffer.swap(tape); }
   } giveBack{tape};
+  std::vector<KnownKey>& known = knownKeys();
+  FileReadHooks* hooks = FileReadScope::current();  // the file's reader, if any
+  // One capture for the whole list: the names each entity leaves are those the
+  // capture gained while it was made.
+  NameCapture capture;
   for (const hjson::Node& entry : list.items()) {
     std::string error;
-    AcDbEntity* e;
-    std::vector<NameCapture::Deferred> names;
-    {
-      NameCapture capture;
-      e = makeEntity(df->database(), entry, &error);
-      names.swap(capture.names);
-    }
+    size_t namesBefore = capture.names.size();
+    AcDbEntity* e = makeEntity(df->database(), entry, &error);
     if (!e) {
       df->failWith(error);
       return false;
@@ -160,7 +163,7 @@ bool ProxyGraphics::read(DrawingFiler* df, const hjson::Node& list, const AcDbOb
       uint8_t count = 0;
       for (const hjson::Node& member : entry.members()) {
         if (!member.used()) continue;  // an unknown field, which the reader reports
-        uint8_t n = keyNumber(member.key());
+        uint8_t n = keyNumber(known, member.key());
         if (n == kNoSpelling || count == kNoSpelling - 1) {
           count = kNoSpelling;
           break;
@@ -179,7 +182,8 @@ bool ProxyGraphics::read(DrawingFiler* df, const hjson::Node& list, const AcDbOb
       }
       uint32_t length = static_cast<uint32_t>(tape.size() - lengthAt - sizeof(uint32_t));
       std::memcpy(&tape[lengthAt], &length, sizeof length);
-      for (NameCapture::Deferred& n : names) {
+      for (size_t k = namesBefore; k < capture.names.size(); ++k) {
+        NameCapture::Deferred& n = capture.names[k];
         rare().names.push_back({mCount, n.kind, AcDbObjectId::kNull, std::move(n.name)});
       }
     }
@@ -191,8 +195,8 @@ bool ProxyGraphics::read(DrawingFiler* df, const hjson::Node& list, const AcDbOb
     mTape.reset(new char[mSize]);
     std::memcpy(mTape.get(), tape.data(), mSize);
   }
-  if (names() && !names()->empty() && owner && stubOf(owner))
-    if (FileReadHooks* hooks = FileReadScope::current()) hooks->resolveGraphicsLater(owner);
+  if (names() && !names()->empty() && owner && stubOf(owner) && hooks)
+    hooks->resolveGraphicsLater(owner);
   return true;
 }
 
