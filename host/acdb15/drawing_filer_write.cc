@@ -32,7 +32,7 @@ DrawingFiler::DrawingFiler(AcDbDatabase* db, hjson::Value* entry, const AcDbObje
 
 TextBuffer* DrawingFiler::textFor(const Pending& p, bool plain) {
   if (!mText) return nullptr;
-  return p.name ? &mText->member(p.name, p.size) : &mText->item(plain);
+  return p.name ? &mText->namedMember(p.name, p.size) : &mText->item(plain);
 }
 
 void DrawingFiler::put(const Pending& p, hjson::Value v) {
@@ -166,7 +166,7 @@ void DrawingFiler::putXData(const char* name, const XData& data) {
   // As the list of pairs is written as a value: one pair a line; a pair that
   // holds a point has its two items on lines of their own.
   int level = mText->valueLevel();
-  TextBuffer& out = mText->member(name, std::strlen(name));
+  TextBuffer& out = mText->namedMember(name, std::strlen(name));
   if (data.empty()) {
     out.append("[]", 2);
     return;
@@ -204,7 +204,7 @@ void DrawingFiler::putXData(const char* name, const XData& data) {
 bool DrawingFiler::beginEntries(const char* name, size_t size) {
   take();
   if (!mText) return false;
-  mList = &mText->member(name, size);
+  mList = &mText->namedMember(name, size);
   mListLevel = mText->valueLevel();
   mListEmpty = true;
   return true;

@@ -1,5 +1,6 @@
 #include "acdb15/entry_text.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "json/text_form.h"
@@ -67,20 +68,30 @@ void EntryText::open(int level) {
   mTop->level = level;
 }
 
-TextBuffer& EntryText::member(const char* key, size_t size) {
+TextBuffer& EntryText::member(const char* key, size_t size, bool escape) {
+  assert(escape || hjson::escapeAt(key, 0, size) == size);
   TextBuffer& out = mTop->ranks[mTop->asFiled ? 0 : rankOf(key, size)];
   uint32_t start = static_cast<uint32_t>(out.size());
-  // Every member starts with a comma; the first one written out leaves it.
+  // Every member starts with a comma; the first one written out leaves it. A
+  // key that needs no escape goes in the same piece.
   size_t blanks = static_cast<size_t>(mTop->level + 1) * 2;
-  char* p = out.extend(2 + blanks);
+  char* p = out.extend(2 + blanks + (escape ? 0 : size + 4));
   p[0] = ',';
   p[1] = '\n';
   std::memset(p + 2, ' ', blanks);
-  uint32_t at = static_cast<uint32_t>(out.size());
-  quoted(key, size, &out);
-  if (mTop->asFiled)
-    mTop->filed.push_back({start, at, static_cast<uint32_t>(out.size()) - at});
-  out.append(": ", 2);
+  uint32_t at = start + 2 + static_cast<uint32_t>(blanks);
+  if (escape) {
+    quoted(key, size, &out);
+    out.append(": ", 2);
+  } else {
+    p += 2 + blanks;
+    p[0] = '"';
+    std::memcpy(p + 1, key, size);
+    p[size + 1] = '"';
+    p[size + 2] = ':';
+    p[size + 3] = ' ';
+  }
+  if (mTop->asFiled) mTop->filed.push_back({start, at, static_cast<uint32_t>(out.size()) - 2 - at});
   return out;
 }
 
@@ -117,7 +128,7 @@ TextBuffer& EntryText::item(bool plain) {
 void EntryText::putFields() {
   Frame& f = *mTop;
   if (f.itemStarts.empty()) return;
-  TextBuffer& out = member("fields", 6);
+  TextBuffer& out = namedMember("fields", 6);
   out.push_back('[');
   for (size_t i = 0; i < f.itemStarts.size(); ++i) {
     size_t from = f.itemStarts[i];

@@ -37,8 +37,11 @@ class EntryText {
   // Filing. Starts a member of the innermost entry (its separator, key and ": ")
   // and gives the text its value goes into, at valueLevel(). The text stays
   // valid until the entry is written out.
-  TextBuffer& member(const char* key, size_t size);
-  TextBuffer& member(const std::string& key) { return member(key.data(), key.size()); }
+  TextBuffer& member(const char* key, size_t size) { return member(key, size, true); }
+  TextBuffer& member(const std::string& key) { return member(key.data(), key.size(), true); }
+  // The same for a key written in the program (a field's name), which never
+  // needs an escape: it is copied as it is.
+  TextBuffer& namedMember(const char* key, size_t size) { return member(key, size, false); }
   // Starts an item of the innermost entry's "fields" list and gives the text it
   // goes into; plain is false for a list (a point), which puts the list's items
   // one a line.
@@ -102,6 +105,7 @@ class EntryText {
     void clear();
   };
   void writeRanks(int from, int to, TextBuffer* out);
+  TextBuffer& member(const char* key, size_t size, bool escape);
 
   std::vector<std::unique_ptr<Frame>> mFrames;  // by depth; deeper ones kept for reuse
   size_t mDepth = 0;                            // entries open

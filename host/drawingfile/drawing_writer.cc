@@ -72,16 +72,16 @@ class Writer {
 bool Writer::entryOf(AcDbObject* o, const char* type, int level, bool withEntities) {
   mText.open(level);
   AcRxClass* cls = o->isA();
-  if (type) EntryText::quoted(type, std::strlen(type), &mText.member("type", 4));
+  if (type) EntryText::quoted(type, std::strlen(type), &mText.namedMember("type", 4));
   bool moduleClass = type && std::strcmp(type, "object") == 0 && !AcDbProxyObject::cast(o);
   if (moduleClass) {
-    EntryText::quoted(cls->name(), std::strlen(cls->name()), &mText.member("class", 5));
+    EntryText::quoted(cls->name(), std::strlen(cls->name()), &mText.namedMember("class", 5));
     if (cls->appName())
-      EntryText::quoted(cls->appName(), std::strlen(cls->appName()), &mText.member("application", 11));
+      EntryText::quoted(cls->appName(), std::strlen(cls->appName()), &mText.namedMember("application", 11));
   }
   char handle[17] = "";
   if (AcDbStub* stub = stubOf(o)) stub->handle.getIntoAsciiBuffer(handle, sizeof handle);
-  EntryText::quoted(handle, std::strlen(handle), &mText.member("handle", 6));
+  EntryText::quoted(handle, std::strlen(handle), &mText.namedMember("handle", 6));
   DrawingFiler filer(mDb, &mText, o);
   Acad::ErrorStatus es;
   {
