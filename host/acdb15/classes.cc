@@ -179,5 +179,6 @@ namespace hostdb {
 
 bool isDrawingClass(const AcRxClass* cls) { return cls && (kindsOf(cls) & kOwnClass) != 0; }
 bool isHostClass(const AcRxClass* cls) { return isDrawingClass(cls); }
+bool isEntityClass(const AcRxClass* cls) { return cls && ((kindsOf(cls) >> kEntity) & 1u); }
 
 }  // namespace hostdb

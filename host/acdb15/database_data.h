@@ -74,6 +74,12 @@ const std::vector<AcDbDatabase*>& liveDatabases();
 // True for the drawing database's own classes (AcDbObject, AcDbLine, ...), false for
 // a module's class, also one derived from them.
 bool isDrawingClass(const AcRxClass* cls);
+// True for AcDbEntity and every class derived from it (what AcDbEntity::cast
+// answers for an object of the class), without asking the object again.
+bool isEntityClass(const AcRxClass* cls);
+// An entity (o, of class cls) entering db without a layer or linetype gets "0"
+// and "ByLayer"; anything else is left as it is.
+void giveEntityDefaults(AcDbObject* o, const AcRxClass* cls, AcDbDatabase* db);
 
 // A database made while this is alive has no default contents (the reader adds them).
 struct BareDatabaseScope {

@@ -145,15 +145,20 @@ Acad::ErrorStatus enterDatabase(AcDbDatabase* db, AcDbObject* obj, AcDbObjectId 
   AcDbStub* s = claimStub(db, handle);
   if (!s) return Acad::eHandleInUse;
   s->object = obj;
-  s->className = obj->isA()->name();
+  const AcRxClass* cls = obj->isA();
+  s->className = cls->name();
   AcDbObjectState::stub(obj) = s;
   AcDbObjectState::owner(obj) = owner;
-  if (AcDbEntity* e = AcDbEntity::cast(obj)) {
-    if (AcDbObjectState::layer(e).isNull()) AcDbObjectState::layer(e) = defaultLayer(db);
-    if (AcDbObjectState::linetype(e).isNull()) AcDbObjectState::linetype(e) = defaultLinetype(db);
-  }
+  giveEntityDefaults(obj, cls, db);
   noteInDatabase(obj);
   return Acad::eOk;
+}
+
+void giveEntityDefaults(AcDbObject* o, const AcRxClass* cls, AcDbDatabase* db) {
+  if (!isEntityClass(cls)) return;
+  AcDbEntity* e = static_cast<AcDbEntity*>(o);
+  if (AcDbObjectState::layer(e).isNull()) AcDbObjectState::layer(e) = defaultLayer(db);
+  if (AcDbObjectState::linetype(e).isNull()) AcDbObjectState::linetype(e) = defaultLinetype(db);
 }
 
 }  // namespace hostdb

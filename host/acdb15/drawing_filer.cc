@@ -27,19 +27,6 @@ std::string placeText(const hjson::Node* v) {
   return tReadHooks->placeOf(v->place()) + ": ";
 }
 
-void fileField(AcDbDwgFiler* filer, const char* name, size_t size, Field kind, int defaultValue) {
-  if (DrawingFiler* f = drawingFiler(filer)) f->nameNext(name, size, kind, defaultValue);
-}
-
-// DrawingFiler is final: comparing the dynamic type is exact, and much cheaper than
-// a dynamic_cast on every filed item; the filer's type first turns the other
-// filers (the item tape) away without the comparison.
-DrawingFiler* drawingFiler(AcDbDwgFiler* filer) {
-  return filer && filer->filerType() == AcDb::kFileFiler && typeid(*filer) == typeid(DrawingFiler)
-             ? static_cast<DrawingFiler*>(filer)
-             : nullptr;
-}
-
 AcGeVector3d normalAsRead(const AcGeVector3d& v) {
   // Normalising again a vector of unit length may change its last digit.
   if (std::fabs(v.length() - 1.0) <= 1e-12) return v;
@@ -98,13 +85,6 @@ Acad::ErrorStatus DrawingFiler::filerStatus() const {
   Acad::ErrorStatus es;
   if (statusFault("filerStatus", mSubject, &es)) return es;
   return mStatus;
-}
-
-void DrawingFiler::nameNext(const char* name, size_t size, Field kind, int defaultValue) {
-  mPending.name = name;
-  mPending.size = size;
-  mPending.kind = kind;
-  mPending.defaultValue = defaultValue;
 }
 
 DrawingFiler::Pending DrawingFiler::take() {

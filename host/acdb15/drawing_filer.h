@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "dbfiler.h"
@@ -68,7 +69,8 @@ std::string placeText(const hjson::Node* v);
 
 // Names the next item filed (drawing-file filer only); the name is a literal,
 // whose length the writer takes from its type.
-void fileField(AcDbDwgFiler* filer, const char* name, size_t size, Field kind, int defaultValue);
+inline void fileField(AcDbDwgFiler* filer, const char* name, size_t size, Field kind,
+                      int defaultValue);
 template <size_t N>
 inline void fileField(AcDbDwgFiler* filer, const char (&name)[N], Field kind = Field::kPlain,
                       int defaultValue = 0) {
@@ -187,7 +189,27 @@ class DrawingFiler final : public AcDbDwgFiler {
   std::string mError;
 };
 
-DrawingFiler* drawingFiler(AcDbDwgFiler* filer);
+// DrawingFiler is final: comparing the dynamic type is exact, and much cheaper than
+// a dynamic_cast on every filed item; the filer's type first turns the other
+// filers (the item tape) away without the comparison. Inline, with fileField and
+// nameNext: every item that any filer files asks it.
+inline DrawingFiler* drawingFiler(AcDbDwgFiler* filer) {
+  return filer && filer->filerType() == AcDb::kFileFiler && typeid(*filer) == typeid(DrawingFiler)
+             ? static_cast<DrawingFiler*>(filer)
+             : nullptr;
+}
+
+inline void DrawingFiler::nameNext(const char* name, size_t size, Field kind, int defaultValue) {
+  mPending.name = name;
+  mPending.size = size;
+  mPending.kind = kind;
+  mPending.defaultValue = defaultValue;
+}
+
+inline void fileField(AcDbDwgFiler* filer, const char* name, size_t size, Field kind,
+                      int defaultValue) {
+  if (DrawingFiler* f = drawingFiler(filer)) f->nameNext(name, size, kind, defaultValue);
+}
 
 // A normal as read: kept as it is when it has unit length already, so that a
 // drawing saved and read again saves to the same text; made so otherwise. Not

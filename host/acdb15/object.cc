@@ -164,18 +164,14 @@ Acad::ErrorStatus AcDbObject::handOverTo(AcDbObject* newObject, bool keepXData, 
   const AcDbDatabaseData* d = stub->database()->data();
   if (mOwnerId == d->layerTable || mOwnerId == d->linetypeTable) ++hostdb::gRecordNames;
   stub->object = newObject;
-  stub->className = newObject->isA()->name();
+  const AcRxClass* cls = newObject->isA();
+  stub->className = cls->name();
   AcDbObjectState::stub(newObject) = stub;
   AcDbObjectState::owner(newObject) = mOwnerId;
   AcDbObjectState::moveExtra(this, newObject, keepXData, keepExtDict);
   AcDbObjectState::readers(newObject) = 0;
   AcDbObjectState::set(newObject, hostdb::kOpenForWrite, true);
-  if (AcDbEntity* e = AcDbEntity::cast(newObject)) {
-    if (AcDbObjectState::layer(e).isNull())
-      AcDbObjectState::layer(e) = hostdb::defaultLayer(stub->database());
-    if (AcDbObjectState::linetype(e).isNull())
-      AcDbObjectState::linetype(e) = hostdb::defaultLinetype(stub->database());
-  }
+  hostdb::giveEntityDefaults(newObject, cls, stub->database());
   hostdb::noteInDatabase(newObject);
   hostdb::noteOpened(newObject);
   mStub = nullptr;

@@ -1,6 +1,5 @@
 // Symbol tables: records in order, names ignoring case, anonymous numbering.
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -238,7 +237,7 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRe
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "add")) return refused;
   int letter = -1;
   if (name[0] == '*' && name[1] && !name[2]) {
-    int upper = std::toupper(static_cast<unsigned char>(name[1]));
+    char upper = hostdb::upperAscii(name[1]);
     if (upper >= 'A' && upper <= 'Z') letter = upper - 'A';
   }
   if (letter >= 0) {
