@@ -40,8 +40,12 @@ class HandleIndex {
     // In the table, or just past its end while the table stays at least half used.
     if (offset < mDirect.size() ||
         (offset < kMaxDirect && (mInDirect + 1) * 2 >= offset + 1)) {
-      if (offset >= mDirect.size()) mDirect.resize(offset + 1, 0);
-      mDirect[offset] = position + 1;
+      if (offset == mDirect.size()) {
+        mDirect.push_back(position + 1);  // the next handle: the usual case
+      } else {
+        if (offset > mDirect.size()) mDirect.resize(offset + 1, 0);
+        mDirect[offset] = position + 1;
+      }
       ++mInDirect;
       return;
     }

@@ -2,49 +2,63 @@
 #include "acdb15/object_pool.h"
 
 #include <cstdlib>
-#include <new>
 
 namespace hostdb {
 
-// The head of a chunk, at its start; its blocks follow. A chunk is aligned to its
-// size, so the chunk of a block is its address rounded down.
+// The head of a chunk, at its start; its blocks follow, up to kChunk bytes in all.
 struct ObjectPool::Chunk {
-  Chunk* next;       // in mChunks
-  size_t blockSize;  // 0: a chunk of its own for one large block
-  size_t carved;     // bytes handed out from the start of the blocks
-  size_t capacity;   // bytes of blocks the chunk holds
+  size_t blockSize;
+  size_t carved;  // bytes handed out after the head
 };
 
 namespace {
-constexpr size_t kHead = 32;  // the chunk's head; blocks start after it, 16-byte aligned
-}  // namespace
 
-ObjectPool::Chunk* ObjectPool::chunkOf(void* p) {
-  static_assert(sizeof(Chunk) <= kHead && kHead % kGrain == 0,
-                "blocks start after the head, 16-byte aligned");
-  return reinterpret_cast<Chunk*>(reinterpret_cast<uintptr_t>(p) & ~(uintptr_t{kChunk} - 1));
+constexpr size_t kHead = 16;      // the head of a chunk, or of a block of its own
+constexpr size_t kLargeMark = 0;  // the head's first word for a block of its own
+
+// The region number of an address, as the key of the region table (never 0: the
+// first region of memory holds no chunk).
+const void* regionKey(uintptr_t address) {
+  return reinterpret_cast<const void*>(address / ObjectPool::kChunk);
 }
 
+}  // namespace
+
 ObjectPool::~ObjectPool() {
-  for (Chunk* c = mChunks; c;) {
-    Chunk* next = c->next;
-    std::free(c);
-    c = next;
+  for (Chunk* c : mChunks) std::free(c);
+}
+
+ObjectPool::Chunk* ObjectPool::chunkOf(void* p) const {
+  static_assert(sizeof(Chunk) <= kHead && kHead % kGrain == 0,
+                "blocks start after the head, 16-byte aligned");
+  uintptr_t at = reinterpret_cast<uintptr_t>(p);
+  if (const Region* r = mRegions.find(regionKey(at))) {
+    for (Chunk* c : r->chunks) {
+      uintptr_t start = reinterpret_cast<uintptr_t>(c);
+      if (c && at >= start && at < start + kChunk) return c;
+    }
   }
+  return nullptr;
 }
 
 void* ObjectPool::carve(size_t sizeClass) {
   size_t blockSize = sizeClass * kGrain;
   Chunk* c = mCarving[sizeClass];
-  if (!c || c->carved + blockSize > c->capacity) {
-    c = static_cast<Chunk*>(std::aligned_alloc(kChunk, kChunk));
+  if (!c || kHead + c->carved + blockSize > kChunk) {
+    c = static_cast<Chunk*>(std::malloc(kChunk));
     if (!c) return nullptr;
-    c->next = mChunks;
+    mChunks.push_back(c);
     c->blockSize = blockSize;
     c->carved = 0;
-    c->capacity = kChunk - kHead;
-    mChunks = c;
     mCarving[sizeClass] = c;
+    // The chunk covers one or two regions; each remembers it. Chunks live as long
+    // as the pool and do not overlap, so no region meets more than two of them.
+    uintptr_t start = reinterpret_cast<uintptr_t>(c);
+    for (uintptr_t at : {start, start + kChunk - 1}) {
+      Region* r = mRegions.find(regionKey(at));
+      if (!r) mRegions.put(regionKey(at), Region{{c, nullptr}});
+      else if (r->chunks[0] != c) r->chunks[1] = c;
+    }
   }
   void* p = reinterpret_cast<unsigned char*>(c) + kHead + c->carved;
   c->carved += blockSize;
@@ -54,17 +68,11 @@ void* ObjectPool::carve(size_t sizeClass) {
 void* ObjectPool::take(size_t size) {
   if (size == 0) size = 1;
   if (size > kLargest) {
-    // A chunk of its own, as many chunk sizes as it needs: its block starts in
-    // the first, so that chunkOf finds the head.
-    size_t total = (kHead + size + kChunk - 1) / kChunk * kChunk;
-    if (total < size) return nullptr;  // wrapped: no such block
-    Chunk* c = static_cast<Chunk*>(std::aligned_alloc(kChunk, total));
-    if (!c) return nullptr;
-    c->next = nullptr;
-    c->blockSize = 0;
-    c->carved = size;
-    c->capacity = total - kHead;
-    return reinterpret_cast<unsigned char*>(c) + kHead;
+    if (size > SIZE_MAX - kHead) return nullptr;
+    auto* head = static_cast<size_t*>(std::malloc(kHead + size));
+    if (!head) return nullptr;
+    head[0] = kLargeMark;
+    return reinterpret_cast<unsigned char*>(head) + kHead;
   }
   size_t sizeClass = (size + kGrain - 1) / kGrain;
   if (FreeBlock* b = mFree[sizeClass]) {
@@ -77,8 +85,8 @@ void* ObjectPool::take(size_t size) {
 void ObjectPool::give(void* p) {
   if (!p) return;
   Chunk* c = chunkOf(p);
-  if (c->blockSize == 0) {
-    std::free(c);
+  if (!c) {  // not in a chunk: a block of its own
+    std::free(reinterpret_cast<unsigned char*>(p) - kHead);
     return;
   }
   FreeBlock* b = static_cast<FreeBlock*>(p);

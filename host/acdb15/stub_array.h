@@ -30,14 +30,14 @@ class StubArray {
 
   // A new stub at the end.
   AcDbStub& emplace_back() {
-    if (mSize == mChunks.size() * kPerChunk) {
+    if (mFill == kPerChunk) {
       mChunks.reserve(mChunks.size() + 1);
       void* memory = ::operator new(sizeof(Chunk), std::align_val_t(kChunkBytes));
       mChunks.push_back(::new (memory) Chunk{mDatabase, {}});
+      mFill = 0;
     }
-    AcDbStub& added = (*this)[mSize];
     ++mSize;
-    return added;
+    return mChunks.back()->stubs[mFill++];
   }
   AcDbStub& operator[](size_t i) { return mChunks[i / kPerChunk]->stubs[i % kPerChunk]; }
   const AcDbStub& operator[](size_t i) const {
@@ -93,6 +93,7 @@ class StubArray {
   AcDbDatabase* mDatabase;
   std::vector<Chunk*> mChunks;
   size_t mSize = 0;
+  size_t mFill = kPerChunk;  // stubs used in the last chunk
 };
 
 }  // namespace hostdb

@@ -1,5 +1,6 @@
 #include "json/node.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace hjson {
@@ -91,6 +92,7 @@ const char* NodeTree::keep(const char* s, size_t n) {
     }
     if (mBlock == mBlocks.size()) {
       size_t size = mBlocks.empty() ? kFirstBlock : std::min(mBlockSizes.back() * 2, kLargestBlock);
+      size = std::max(size, need);  // a text longer than the next block's usual size
       mBlocks.emplace_back(new char[size]);
       mBlockSizes.push_back(size);
     }

@@ -1,10 +1,13 @@
 // The pool of object storage: blocks of every size are aligned, big enough and
 // apart from one another (each written whole and read back intact), a block given
-// back is taken again for its size, and large blocks get storage of their own.
+// back is taken again for its size (the pool finds its chunk from its address
+// alone), and large blocks get storage of their own.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "acdb15/object_pool.h"
@@ -40,6 +43,18 @@ TEST(ObjectPool, BlocksOfEverySizeAreAlignedAndApart) {
     }
   for (const Block& b : blocks) ASSERT_TRUE(intact(b)) << b.size;
   for (const Block& b : blocks) pool.give(b.p);
+  // Taken again, each small block comes back from the blocks of its own size,
+  // whichever chunk it lies in: the pool told every block's size from its address.
+  std::map<size_t, std::set<unsigned char*>> given;
+  for (const Block& b : blocks)
+    if (b.size <= hostdb::ObjectPool::kLargest) given[(b.size + 15) / 16].insert(b.p);
+  for (auto& entry : given) {
+    size_t count = entry.second.size();
+    for (size_t i = 0; i < count; ++i) {
+      auto* p = static_cast<unsigned char*>(pool.take(entry.first * 16));
+      ASSERT_EQ(entry.second.erase(p), 1u) << "size " << entry.first * 16;
+    }
+  }
 }
 
 TEST(ObjectPool, AGivenBackBlockIsTakenAgainForItsSize) {

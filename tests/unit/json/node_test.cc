@@ -150,6 +150,29 @@ TEST(NodeTree, EachValueReplacesTheLastAndKeepsLongTexts) {
   EXPECT_EQ(t.root().members().size(), 0u);
 }
 
+// Texts too long for the block that would take them next, from the very first
+// text of a tree on (a key of 1 100 bytes overran the first block of 1 kB).
+TEST(NodeTree, TextsLongerThanTheNextBlockGetARoomOfTheirOwnSize) {
+  for (size_t first : {1025u, 1100u, 5000u, 16384u}) {
+    hjson::NodeTree t;
+    std::vector<std::string> texts;
+    for (size_t n : {first, size_t{3000}, size_t{1}, size_t{9000}, size_t{16000}, size_t{2048}})
+      texts.push_back(std::string(n, static_cast<char>('a' + texts.size())));
+    t.open(true, 0);
+    for (size_t i = 0; i < texts.size(); ++i) {
+      ASSERT_TRUE(t.key(texts[i].data(), texts[i].size()));
+      t.string(texts[i].data(), texts[i].size(), 0);
+    }
+    ASSERT_TRUE(t.close());
+    ASSERT_EQ(t.root().members().size(), texts.size());
+    for (const std::string& text : texts) {
+      const hjson::Node* v = t.root().find(text);
+      ASSERT_NE(v, nullptr) << text.size();
+      EXPECT_EQ(v->asString(), text);
+    }
+  }
+}
+
 TEST(NodeTree, AnOpenObjectCanBeLookedIntoOnceSettled) {
   hjson::NodeTree t;
   t.open(true, 0);
