@@ -601,25 +601,30 @@ class Events {
     static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    // The digits without their leading zeros have at most 15 digits exactly when
+    // their value is below 10^15.
+    constexpr uint64_t kSixteenDigits = 1000000000000000;
     const char* p = s;
     const char* end = s + n;
     bool negative = p < end && *p == '-';
     if (negative) ++p;
     uint64_t digits = 0;
-    int significant = 0, scale = 0;
-    bool point = false;
-    for (; p < end; ++p) {
-      if (*p == '.' && !point) {
-        point = true;
-        continue;
-      }
-      if (*p < '0' || *p > '9') return false;  // an exponent
-      if (significant || *p != '0') ++significant;
-      if (significant > 15) return false;
+    for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p) {
       digits = digits * 10 + static_cast<uint64_t>(*p - '0');
-      if (point && --scale < -22) return false;
+      if (digits >= kSixteenDigits) return false;
     }
-    double d = static_cast<double>(digits) / kPowers[-scale];
+    size_t scale = 0;
+    if (p < end && *p == '.') {
+      const char* fraction = ++p;
+      for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p) {
+        digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+        if (digits >= kSixteenDigits) return false;
+      }
+      scale = static_cast<size_t>(p - fraction);
+      if (scale > 22) return false;
+    }
+    if (p != end) return false;  // an exponent
+    double d = static_cast<double>(digits) / kPowers[scale];
     *out = negative ? -d : d;
     return true;
   }
