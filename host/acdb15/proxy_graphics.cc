@@ -255,15 +255,17 @@ bool ProxyGraphics::make(AcDbDatabase* db, AcDbVoidPtrArray* out) const {
   return true;
 }
 
-bool ProxyGraphics::savedEntries(AcDbDatabase* db, hjson::Value* out, std::string* error) const {
+bool ProxyGraphics::eachSaved(AcDbDatabase* db, const SavedVisitor& visit,
+                              std::string* error) const {
   hostfault::HoldOff hostWork;  // the host's own making and filing
-  *out = hjson::Value::array();
+  static thread_local std::vector<std::string> keys;  // kept from proxy to proxy
   const char* at = mTape.get();
   for (uint32_t i = 0; i < mCount; ++i) {
     if (*at == kKeptForm) {
       const char* p = at + 1;
-      out->append(mRare->kept[take<uint32_t>(&p)]);
+      const hjson::Value& kept = mRare->kept[take<uint32_t>(&p)];
       at = p;
+      if (!visit(nullptr, &kept, nullptr, error)) return false;
       continue;
     }
     const char* spelling = at + 3;
@@ -273,33 +275,53 @@ bool ProxyGraphics::savedEntries(AcDbDatabase* db, hjson::Value* out, std::strin
       *error = "the graphics of a proxy could not be made";
       return false;
     }
-    hjson::Value canonical = hjson::Value::object();
-    canonical.set("type", hjson::Value::string(entityTypeNameAt(entityTypeIndex(e))));
-    DrawingFiler filer(db, &canonical, e);
-    e->dwgOutFields(&filer);
-    destroyNow(e);
-    if (!filer.error().empty()) {
-      *error = filer.error();
-      return false;
-    }
-    if (count == kNoSpelling) {
-      out->append(std::move(canonical));
-      continue;
-    }
     // The fields the entry had, in its order: the others hold the defaults that
     // their absence reads as.
-    hjson::Value entry = hjson::Value::object();
-    for (uint8_t k = 0; k < count; ++k) {
-      std::string key = sharedKeyNumbers().key(static_cast<uint8_t>(spelling[k]));
-      for (auto& member : canonical.members())
-        if (member.first == key) {
-          entry.set(key, std::move(member.second));
-          break;
-        }
+    if (count != kNoSpelling) {
+      keys.resize(count);
+      for (uint8_t k = 0; k < count; ++k)
+        keys[k] = sharedKeyNumbers().key(static_cast<uint8_t>(spelling[k]));
     }
-    out->append(std::move(entry));
+    bool ok = visit(e, nullptr, count == kNoSpelling ? nullptr : &keys, error);
+    destroyNow(e);
+    if (!ok) return false;
   }
   return true;
+}
+
+bool ProxyGraphics::savedEntries(AcDbDatabase* db, hjson::Value* out, std::string* error) const {
+  *out = hjson::Value::array();
+  return eachSaved(
+      db,
+      [&](AcDbEntity* e, const hjson::Value* kept, const std::vector<std::string>* keys,
+          std::string* why) {
+        if (kept) {
+          out->append(*kept);
+          return true;
+        }
+        hjson::Value canonical = hjson::Value::object();
+        canonical.set("type", hjson::Value::string(entityTypeNameAt(entityTypeIndex(e))));
+        DrawingFiler filer(db, &canonical, e);
+        e->dwgOutFields(&filer);
+        if (!filer.error().empty()) {
+          *why = filer.error();
+          return false;
+        }
+        if (!keys) {
+          out->append(std::move(canonical));
+          return true;
+        }
+        hjson::Value entry = hjson::Value::object();
+        for (const std::string& key : *keys)
+          for (auto& member : canonical.members())
+            if (member.first == key) {
+              entry.set(key, std::move(member.second));
+              break;
+            }
+        out->append(std::move(entry));
+        return true;
+      },
+      error);
 }
 
 bool ProxyGraphics::file(DrawingFiler* df, std::string* error) const {
@@ -309,42 +331,30 @@ bool ProxyGraphics::file(DrawingFiler* df, std::string* error) const {
     df->putValue("graphics", graphics);
     return true;
   }
-  hostfault::HoldOff hostWork;  // the host's own making and filing
   AcDbDatabase* db = df->database();
-  static thread_local std::vector<std::string> keys;  // kept from proxy to proxy
-  const char* at = mTape.get();
-  for (uint32_t i = 0; i < mCount; ++i) {
-    if (*at == kKeptForm) {
-      const char* p = at + 1;
-      df->putEntryValue(mRare->kept[take<uint32_t>(&p)]);
-      at = p;
-      continue;
-    }
-    const char* spelling = at + 3;
-    uint8_t count = static_cast<uint8_t>(at[2]);
-    AcDbEntity* e = makeAt(db, &at, i);
-    if (!e) {
-      *error = "the graphics of a proxy could not be made";
-      return false;
-    }
-    // Filed as savedEntries files it, straight into the text: the fields the
-    // entry had, in its order (the others hold the defaults their absence reads as).
-    df->beginEntryAsFiled();
-    DrawingFiler filer(db, df->text(), e);
-    fileField(&filer, "type");
-    filer.writeString(entityTypeNameAt(entityTypeIndex(e)));
-    e->dwgOutFields(&filer);
-    destroyNow(e);
-    if (!filer.error().empty()) {
-      *error = filer.error();
-      return false;
-    }
-    if (count != kNoSpelling) {
-      keys.resize(count);
-      for (uint8_t k = 0; k < count; ++k) keys[k] = sharedKeyNumbers().key(static_cast<uint8_t>(spelling[k]));
-    }
-    df->endEntryAsFiled(count == kNoSpelling ? nullptr : &keys);
-  }
+  bool ok = eachSaved(
+      db,
+      [&](AcDbEntity* e, const hjson::Value* kept, const std::vector<std::string>* keys,
+          std::string* why) {
+        if (kept) {
+          df->putEntryValue(*kept);
+          return true;
+        }
+        // Straight into the text, as savedEntries files it.
+        df->beginEntryAsFiled();
+        DrawingFiler filer(db, df->text(), e);
+        fileField(&filer, "type");
+        filer.writeString(entityTypeNameAt(entityTypeIndex(e)));
+        e->dwgOutFields(&filer);
+        if (!filer.error().empty()) {
+          *why = filer.error();
+          return false;
+        }
+        df->endEntryAsFiled(keys);
+        return true;
+      },
+      error);
+  if (!ok) return false;
   df->endEntries();
   return true;
 }

@@ -3,6 +3,7 @@
 // made from those items directly. Stand-in only.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,13 @@ class ProxyGraphics {
     AcDbObjectId id;  // null until found
     std::string name;
   };
+  // Each entity as saved, in order: made from its tape (with the keys its entry
+  // had, null for the canonical form) or kept as read. A visitor's false stops
+  // the walk; the entity made is destroyed after the visit.
+  typedef std::function<bool(AcDbEntity* made, const hjson::Value* kept,
+                             const std::vector<std::string>* keys, std::string* error)>
+      SavedVisitor;
+  bool eachSaved(AcDbDatabase* db, const SavedVisitor& visit, std::string* error) const;
   // One entity made from its part of the tape (at *at, moved past it); null on
   // failure.
   AcDbEntity* makeAt(AcDbDatabase* db, const char** at, uint32_t index) const;
