@@ -15,6 +15,9 @@ struct ReadOptions {
   ReadOptions();  // warnings go to standard error
   // A field that nothing reads is refused instead of warned about.
   bool strictFields = false;
+  // The text is parsed on a thread of its own, ahead of the reading into the
+  // database; false parses and reads on the caller's thread, turn by turn.
+  bool parseThread = true;
   // Takes one line per warning ("FILE: line L, column C: unknown field \"F\"").
   std::function<void(const std::string&)> warn;
 };

@@ -13,7 +13,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -31,6 +35,8 @@
 #include "json/node.h"
 #include "dbents.h"
 #include "drawingfile/drawing_file.h"
+#include "drawingfile/entry_events.h"
+#include "drawingfile/entry_queue.h"
 #include "drawingfile/rapidjson_headers.h"
 #include "drawingfile/text_place.h"
 #include "rxregsvc.h"
@@ -39,10 +45,6 @@ namespace hostdb {
 namespace {
 
 using drawingfile::TextPlaces;
-
-// Deeper nesting than any drawing needs is refused, so that a damaged file cannot
-// make the values of one entry arbitrarily deep.
-constexpr int kMaxDepth = 1000;
 
 // The parts of the file, in the order in which objects without a handle in the
 // file get theirs (the tables themselves are part 0).
@@ -77,6 +79,8 @@ class Reader : public FileReadHooks {
   bool namedEntry(AcDbDictionary* named, const std::string& key, const hjson::Node& entry);
   bool namedObjectsDone(AcDbDictionary* named, const hjson::Node& entry);
   bool assembly(const hjson::Node& v);
+  // Does what a batch of the parse says, item by item; false at the first refusal.
+  bool take(const drawingfile::EntryBatch& batch);
   bool finish();
 
   // Refusals: the first is kept.
@@ -154,6 +158,9 @@ class Reader : public FileReadHooks {
   std::vector<Deferred> mDeferred;
   std::vector<AcDbObjectId> mLaterGraphics;  // proxies whose graphics name later records
   bool mLayersDone = false, mLinetypesDone = false, mBlocksDone = false;
+  // The block and the named objects being read, once made.
+  AcDbBlockTableRecord* mBlock = nullptr;
+  AcDbDictionary* mNamed = nullptr;
 };
 
 bool Reader::unknownField(uint64_t place, const std::string& key) {
@@ -486,6 +493,56 @@ bool Reader::resolveDeferred() {
   return true;
 }
 
+bool Reader::take(const drawingfile::EntryBatch& batch) {
+  using drawingfile::EntryOp;
+  for (size_t i = 0; i < batch.count; ++i) {
+    const drawingfile::EntryItem& item = batch.items[i];
+    const hjson::Node* v = item.value != item.kNone ? &batch.tree.at(item.value) : nullptr;
+    bool ok = true;
+    switch (item.op) {
+      case EntryOp::kTilemode: ok = tilemode(*v); break;
+      case EntryOp::kSysVars: ok = sysVars(*v); break;
+      case EntryOp::kAssembly: ok = assembly(*v); break;
+      case EntryOp::kLayer: ok = tableEntry(*v, true); break;
+      case EntryOp::kLinetype: ok = tableEntry(*v, false); break;
+      case EntryOp::kTableDone: tableDone(item.number != 0); break;
+      case EntryOp::kBlocksDone: blocksDone(); break;
+      case EntryOp::kMakeBlock: ok = (mBlock = makeBlock(*v)) != nullptr; break;
+      case EntryOp::kEntity: ok = entity(mBlock, *v); break;
+      case EntryOp::kBlockEnd:
+        if (!mBlock) {
+          ok = (mBlock = makeBlock(*v)) != nullptr;
+        } else {
+          // Made from the members before its entities: what that read is used.
+          v->find("name");
+          v->find("handle");
+        }
+        if (ok && item.second != item.kNone)
+          for (const hjson::Node& e : batch.tree.at(item.second).items())
+            if (!(ok = entity(mBlock, e))) break;
+        ok = ok && blockDone(mBlock, *v);
+        mBlock = nullptr;
+        break;
+      case EntryOp::kMakeNamed: ok = (mNamed = makeNamedObjects(*v)) != nullptr; break;
+      case EntryOp::kNamedEntry: ok = namedEntry(mNamed, item.text, *v); break;
+      case EntryOp::kNamedEnd:
+        if (!mNamed) {
+          ok = (mNamed = makeNamedObjects(*v)) != nullptr;
+        } else {
+          v->find("type");
+          v->find("handle");
+        }
+        ok = ok && namedObjectsDone(mNamed, *v);
+        mNamed = nullptr;
+        break;
+      case EntryOp::kFail: ok = failAt(item.number, item.text); break;
+      case EntryOp::kUnknownField: ok = unknownField(item.number, item.text); break;
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
 bool Reader::finish() {
   tableDone(true);
   tableDone(false);
@@ -496,487 +553,6 @@ bool Reader::finish() {
   ensureSysVarDefaults(mDb);
   if (!finishLoading(mDb)) return failWith("no free handle is left for the drawing's objects");
   return true;
-}
-
-// The event parser's handler: it follows where it is in the drawing with a stack
-// of frames, hands each entry to the reader as values when the entry is
-// complete, and takes the lists that may be long (a block's entities, the named
-// objects' entries) one entry at a time.
-class Events {
- public:
-  Events(Reader* reader, size_t (*tell)(void*), void* stream)
-      : mReader(reader), mTell(tell), mStream(stream) {}
-
-  bool Null() { return scalar({hjson::Value::kNull}); }
-  bool Bool(bool b) { return scalar({hjson::Value::kBool, b}); }
-  // The parser gives a negative integer as Int: Int(0) is "-0".
-  bool Int(int i) { return number(i == 0 ? -0.0 : i); }
-  bool Uint(unsigned u) { return number(u); }
-  bool Int64(int64_t i) { return number(i == 0 ? -0.0 : static_cast<double>(i)); }
-  bool Uint64(uint64_t u) { return number(static_cast<double>(u)); }
-  bool Double(double d) {
-    if (!std::isfinite(d)) return mReader->failAt(mLast + 1, "a number out of range");
-    return number(d);
-  }
-  // Numbers come as their text (RapidJSON 1.1's full-precision conversion reads
-  // outside its rules for some texts, such as 0e308), converted here exactly.
-  bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
-    double d = 0;
-    if (quickNumber(s, n, &d)) return Double(d);
-    std::from_chars_result r = std::from_chars(s, s + n, d);
-    if (r.ec == std::errc::result_out_of_range) {
-      if (aboveOne(s, n)) return mReader->failAt(mLast + 1, "a number out of range");
-      d = s[0] == '-' ? -0.0 : 0.0;  // too small to tell from zero
-    } else if (r.ec != std::errc() || r.ptr != s + n) {
-      return mReader->failAt(mLast + 1, "a number out of range");
-    }
-    return Double(d);
-  }
-  bool String(const char* s, rapidjson::SizeType n, bool) {
-    if (hasSurrogate(s, n)) return unpairedSurrogate();
-    Scalar v{hjson::Value::kString};
-    v.text = s;
-    v.length = n;
-    return scalar(v);
-  }
-  bool Key(const char* s, rapidjson::SizeType n, bool);
-  bool StartObject() { return start(true); }
-  bool EndObject(rapidjson::SizeType) { return end(); }
-  bool StartArray() { return start(false); }
-  bool EndArray(rapidjson::SizeType) { return end(); }
-
-  bool done() const { return mDone; }
-
- private:
-  enum Kind {
-    kRoot,          // the drawing
-    kTable,         // "layers" or "linetypes"
-    kBlocks,        // "blocks"
-    kBlock,         // one block
-    kEntities,      // a block's "entities"
-    kNamed,         // "namedObjects"
-    kNamedEntries,  // its "entries"
-  };
-  // What a captured value is, for the reader when it is complete.
-  enum Slot {
-    kNone,
-    kDrawingRoot,
-    kTilemode,
-    kSysVars,
-    kAssembly,
-    kLayerEntry,
-    kLinetypeEntry,
-    kBlockMember,
-    kEntity,
-    kNamedMember,
-    kNamedEntry,
-    kWrongType,   // a container where a list or object was needed: its message below
-  };
-  struct Frame {
-    Kind kind;
-    bool layers = false;                       // kTable
-    std::string key;                           // the key of the member being read
-    std::unordered_set<std::string> keys;      // streamed objects: the keys seen
-    // kBlock, kNamed: the other members, an object kept open while they come.
-    hjson::NodeTree members;
-    AcDbBlockTableRecord* block = nullptr;     // kBlock: once made
-    AcDbDictionary* named = nullptr;           // kNamed: once made
-    // kBlock: the entities before the block's name, one list read as they come.
-    hjson::NodeTree waiting;
-  };
-  struct Scalar {
-    uint8_t type;
-    bool flag = false;
-    double value = 0;
-    const char* text = nullptr;
-    size_t length = 0;
-  };
-
-  uint64_t tell() const { return mTell(mStream); }
-  // Most numbers of a drawing: no exponent, at most 15 significant digits and 22
-  // after the point. The digits as an integer are exact in a double, and so is the
-  // power of ten; one division, rounded as IEEE rounds, is then the correctly
-  // rounded value of the text. False for any other text (the general conversion).
-  static bool quickNumber(const char* s, size_t n, double* out) {
-    static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    // The digits without their leading zeros have at most 15 digits exactly when
-    // their value is below 10^15.
-    constexpr uint64_t kSixteenDigits = 1000000000000000;
-    const char* p = s;
-    const char* end = s + n;
-    bool negative = p < end && *p == '-';
-    if (negative) ++p;
-    uint64_t digits = 0;
-    for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p) {
-      digits = digits * 10 + static_cast<uint64_t>(*p - '0');
-      if (digits >= kSixteenDigits) return false;
-    }
-    size_t scale = 0;
-    if (p < end && *p == '.') {
-      const char* fraction = ++p;
-      for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p) {
-        digits = digits * 10 + static_cast<uint64_t>(*p - '0');
-        if (digits >= kSixteenDigits) return false;
-      }
-      scale = static_cast<size_t>(p - fraction);
-      if (scale > 22) return false;
-    }
-    if (p != end) return false;  // an exponent
-    double d = static_cast<double>(digits) / kPowers[scale];
-    *out = negative ? -d : d;
-    return true;
-  }
-  // Whether a number's text (JSON's syntax) is at least 1 in magnitude.
-  static bool aboveOne(const char* s, size_t n) {
-    const char* p = s;
-    const char* end = s + n;
-    if (p < end && *p == '-') ++p;
-    long order = 0;  // the power of ten of the first digit that is not 0
-    bool found = false;
-    long digits = 0;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++digits)
-      if (!found && *p != '0') found = true, order = 0;
-      else if (found) ++order;
-    if (p < end && *p == '.') {
-      ++p;
-      for (long i = 1; p < end && *p >= '0' && *p <= '9'; ++p, ++i)
-        if (!found && *p != '0') found = true, order = -i;
-    }
-    if (!found) return false;
-    long exponent = 0;
-    if (p < end && (*p == 'e' || *p == 'E')) {
-      ++p;
-      bool negative = p < end && *p == '-';
-      if (p < end && (*p == '+' || *p == '-')) ++p;
-      for (; p < end && *p >= '0' && *p <= '9'; ++p)
-        if (exponent < 1000000) exponent = exponent * 10 + (*p - '0');
-      if (negative) exponent = -exponent;
-    }
-    (void)digits;
-    return order + exponent >= 0;
-  }
-  // The parser checks the bytes of the text and pairs a high surrogate escape
-  // with a low one, but writes a lone low surrogate escape (\uDC00) as the three
-  // bytes of a code point that UTF-8 does not have: those are refused here.
-  static bool hasSurrogate(const char* s, size_t n) {
-    for (const char* p = s; (p = static_cast<const char*>(std::memchr(p, '\xED', s + n - p)));) {
-      ++p;
-      if (p < s + n && static_cast<unsigned char>(*p) >= 0xA0) return true;
-    }
-    return false;
-  }
-  bool unpairedSurrogate() {
-    return mReader->failAt(mLast + 1, "a \\u escape of an unpaired surrogate");
-  }
-  bool tooDeep() {
-    return mReader->failAt(tell() + 1, "nesting deeper than " + std::to_string(kMaxDepth) + " levels");
-  }
-  bool number(double d) {
-    Scalar v{hjson::Value::kNumber};
-    v.value = d;
-    return scalar(v);
-  }
-  static void put(hjson::NodeTree* into, const Scalar& v, uint64_t place) {
-    switch (v.type) {
-      case hjson::Value::kNull: into->null(place); break;
-      case hjson::Value::kBool: into->boolean(v.flag, place); break;
-      case hjson::Value::kNumber: into->number(v.value, place); break;
-      default: into->string(v.text, v.length, place); break;
-    }
-  }
-  // A value that is neither a streamed container nor in a captured one: where it
-  // goes, or a refusal. False with the refusal made.
-  bool beginCapture(Slot slot, uint64_t place);
-  bool scalar(const Scalar& v);
-  bool start(bool object);
-  bool end();
-  // The slot of a value that begins here, and whether it is a container to stream.
-  void beginValue(bool isContainer, bool object, bool* stream, Slot* slot, std::string* wrong);
-  bool complete(Slot slot);
-  bool checkKey(Frame& f, const std::string& key, uint64_t place);
-
-  Reader* mReader;
-  size_t (*mTell)(void*);
-  void* mStream;
-  uint64_t mLast = 0;  // where the scan of the next value begins: the end of the last event
-  std::vector<Frame> mFrames;
-  // The entry being read, reused from entry to entry.
-  hjson::NodeTree mEntry;
-  // Where the value being captured goes (mEntry or a frame's members) and how
-  // many of its containers are open; null when none is.
-  hjson::NodeTree* mCapture = nullptr;
-  int mCaptureDepth = 0;
-  Slot mSlot = kNone;
-  int mSkipDepth = 0;
-  int mDepth = 0;
-  bool mDone = false;
-};
-
-bool Events::checkKey(Frame& f, const std::string& key, uint64_t place) {
-  if (!f.keys.insert(key).second)
-    return mReader->failAt(place + 1, "duplicate key " + quotedText(key));
-  return true;
-}
-
-bool Events::Key(const char* s, rapidjson::SizeType n, bool) {
-  if (hasSurrogate(s, n)) return unpairedSurrogate();
-  uint64_t place = mLast;
-  mLast = tell();
-  if (mSkipDepth > 0) return true;
-  if (mCapture) {
-    if (!mCapture->key(s, n))
-      return mReader->failAt(place + 1, "duplicate key " + quotedText(std::string_view(s, n)));
-    return true;
-  }
-  Frame& f = mFrames.back();
-  if (f.kind != kNamedEntries && f.kind != kRoot && f.kind != kBlock && f.kind != kNamed)
-    return true;
-  std::string key(s, n);
-  if (!checkKey(f, key, place)) return false;
-  f.key = std::move(key);
-  return true;
-}
-
-void Events::beginValue(bool isContainer, bool object, bool* stream, Slot* slot,
-                        std::string* wrong) {
-  *stream = false;
-  *slot = kNone;
-  if (mFrames.empty()) {
-    *stream = isContainer && object;
-    *slot = kDrawingRoot;
-    return;
-  }
-  Frame& f = mFrames.back();
-  switch (f.kind) {
-    case kRoot: {
-      const std::string& k = f.key;
-      if (k == "tilemode") *slot = kTilemode;
-      else if (k == "sysvars") *slot = kSysVars;
-      else if (k == "assembly") *slot = kAssembly;
-      else if (k == "layers" || k == "linetypes" || k == "blocks") {
-        *stream = isContainer && !object;
-        if (!*stream) *slot = kWrongType, *wrong = "\"" + k + "\" must be a list";
-      } else if (k == "namedObjects") {
-        *stream = isContainer && object;
-        if (!*stream) *slot = kWrongType, *wrong = "\"namedObjects\" must be a dictionary object";
-      } else {
-        *slot = kNone;  // an unknown field: skipped with a warning
-      }
-      return;
-    }
-    case kTable: *slot = f.layers ? kLayerEntry : kLinetypeEntry; return;
-    case kBlocks:
-      *stream = isContainer && object;
-      if (!*stream) *slot = kWrongType, *wrong = "a block must be an object";
-      return;
-    case kBlock:
-      if (f.key == "entities") {
-        *stream = isContainer && !object;
-        if (!*stream) *slot = kWrongType, *wrong = "\"entities\" must be a list";
-      } else {
-        *slot = kBlockMember;
-      }
-      return;
-    case kEntities: *slot = kEntity; return;
-    case kNamed:
-      if (f.key == "entries") {
-        *stream = isContainer && object;
-        if (!*stream) *slot = kWrongType, *wrong = "\"entries\" must be an object of named entries";
-      } else {
-        *slot = kNamedMember;
-      }
-      return;
-    case kNamedEntries: *slot = kNamedEntry; return;
-    default: return;
-  }
-}
-
-bool Events::beginCapture(Slot slot, uint64_t place) {
-  mSlot = slot;
-  if (slot == kEntity) {
-    Frame& block = mFrames[mFrames.size() - 2];
-    if (!block.block) {
-      // The name comes later: the entity waits in the block's list.
-      if (!block.waiting.building()) block.waiting.open(false, place);
-      mCapture = &block.waiting;
-      return true;
-    }
-  }
-  if (slot != kBlockMember && slot != kNamedMember) {
-    mCapture = &mEntry;
-    return true;
-  }
-  // A member after the streamed list that identifies its owner comes too late.
-  Frame& f = mFrames.back();
-  if (f.key == "handle" && (f.block || f.named))
-    return mReader->failAt(place + 1, "\"handle\" must come before " +
-                                          std::string(f.block ? "\"entities\"" : "\"entries\""));
-  f.members.key(f.key.data(), f.key.size());  // its frame has refused a duplicate
-  mCapture = &f.members;
-  return true;
-}
-
-bool Events::scalar(const Scalar& v) {
-  uint64_t place = mLast;
-  mLast = tell();
-  if (mSkipDepth > 0) return true;
-  if (mCapture) {
-    put(mCapture, v, place);
-    return true;
-  }
-  bool stream;
-  Slot slot;
-  std::string wrong;
-  beginValue(false, false, &stream, &slot, &wrong);
-  if (slot == kWrongType) return mReader->failAt(place + 1, wrong);
-  if (slot == kNone && !mFrames.empty()) return mReader->unknownField(place, mFrames.back().key);
-  if (slot == kDrawingRoot) return mReader->failAt(place + 1, "a drawing must be a JSON object");
-  if (!beginCapture(slot, place)) return false;
-  put(mCapture, v, place);
-  return complete(slot);
-}
-
-bool Events::start(bool object) {
-  // The parser tells of a bracket before it takes it.
-  uint64_t at = tell();
-  mLast = at + 1;
-  if (++mDepth > kMaxDepth) return tooDeep();
-  if (mSkipDepth > 0) {
-    ++mSkipDepth;
-    return true;
-  }
-  if (mCapture) {
-    mCapture->open(object, at);
-    ++mCaptureDepth;
-    return true;
-  }
-  bool stream;
-  Slot slot;
-  std::string wrong;
-  beginValue(true, object, &stream, &slot, &wrong);
-  if (slot == kWrongType) return mReader->failAt(at + 1, wrong);
-  if (slot == kDrawingRoot && !stream)
-    return mReader->failAt(at + 1, "a drawing must be a JSON object");
-  if (stream) {
-    Frame f;
-    if (mFrames.empty()) {
-      f.kind = kRoot;
-    } else {
-      Frame& parent = mFrames.back();
-      switch (parent.kind) {
-        case kRoot:
-          if (parent.key == "blocks") f.kind = kBlocks;
-          else if (parent.key == "namedObjects") f.kind = kNamed;
-          else f.kind = kTable, f.layers = parent.key == "layers";
-          break;
-        case kBlocks: f.kind = kBlock; break;
-        case kBlock: {
-          f.kind = kEntities;
-          // The block is made when its entities begin, if its name came first.
-          if (!parent.block && parent.members.root().find("name")) {
-            parent.block = mReader->makeBlock(parent.members.root());
-            if (!parent.block) return false;
-          }
-          break;
-        }
-        case kNamed:
-          f.kind = kNamedEntries;
-          parent.named = mReader->makeNamedObjects(parent.members.root());
-          if (!parent.named) return false;
-          break;
-        default: return false;
-      }
-    }
-    if (f.kind == kBlock || f.kind == kNamed) f.members.open(true, at);
-    mFrames.push_back(std::move(f));
-    return true;
-  }
-  if (slot == kNone && !mFrames.empty()) {
-    if (!mReader->unknownField(at, mFrames.back().key)) return false;
-    mSkipDepth = 1;
-    return true;
-  }
-  if (!beginCapture(slot, at)) return false;
-  mCapture->open(object, at);
-  mCaptureDepth = 1;
-  return true;
-}
-
-bool Events::end() {
-  mLast = tell() + 1;
-  --mDepth;
-  if (mSkipDepth > 0) {
-    --mSkipDepth;
-    return true;
-  }
-  if (mCapture) {
-    mCapture->close();
-    if (--mCaptureDepth > 0) return true;
-    return complete(mSlot);
-  }
-  Frame f = std::move(mFrames.back());
-  mFrames.pop_back();
-  if (f.members.building()) f.members.close();
-  switch (f.kind) {
-    case kRoot: mDone = true; return true;
-    case kTable: mReader->tableDone(f.layers); return true;
-    case kBlocks: mReader->blocksDone(); return true;
-    case kBlock: {
-      if (!f.block) {
-        f.block = mReader->makeBlock(f.members.root());
-        if (!f.block) return false;
-      }
-      if (f.waiting.building()) {
-        f.waiting.close();
-        for (const hjson::Node& e : f.waiting.root().items())
-          if (!mReader->entity(f.block, e)) return false;
-      }
-      return mReader->blockDone(f.block, f.members.root());
-    }
-    case kEntities: return true;
-    case kNamed: {
-      if (!f.named) {
-        f.named = mReader->makeNamedObjects(f.members.root());
-        if (!f.named) return false;
-      }
-      return mReader->namedObjectsDone(f.named, f.members.root());
-    }
-    case kNamedEntries: return true;
-    default: return true;
-  }
-}
-
-bool Events::complete(Slot slot) {
-  hjson::NodeTree* captured = mCapture;
-  mCapture = nullptr;
-  Frame* f = mFrames.empty() ? nullptr : &mFrames.back();
-  if (slot == kBlockMember || slot == kNamedMember) {
-    captured->settle();  // the frame's object, still open, covers the new member
-    return true;
-  }
-  const hjson::Node& v = captured->root();
-  switch (slot) {
-    case kTilemode: return mReader->tilemode(v);
-    case kSysVars: return mReader->sysVars(v);
-    case kAssembly: return mReader->assembly(v);
-    case kLayerEntry: return mReader->tableEntry(v, true);
-    case kLinetypeEntry: return mReader->tableEntry(v, false);
-    case kEntity: {
-      Frame& block = mFrames[mFrames.size() - 2];
-      if (captured == &block.waiting) {
-        captured->settle();
-        return true;
-      }
-      return mReader->entity(block.block, v);
-    }
-    case kNamedEntry: {
-      Frame& named = mFrames[mFrames.size() - 2];
-      return mReader->namedEntry(named.named, f->key, v);
-    }
-    default: return true;
-  }
 }
 
 // Streams that tell the handler where the parser is.
@@ -1015,6 +591,51 @@ constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kPa
                                  rapidjson::kParseValidateEncodingFlag |
                                  rapidjson::kParseNumbersAsStringsFlag;
 
+// What the parse left: its result and where it stopped.
+struct ParseEnd {
+  rapidjson::ParseResult result;
+  bool done = false;
+  uint64_t tell = 0;
+};
+
+// The parse, on a thread of its own, or on the caller's when there is none; it
+// is stopped and waited for on every path out.
+class ParseRun {
+ public:
+  typedef std::function<bool(const drawingfile::EntryBatch&)> Take;
+  ParseRun(drawingfile::EntryQueue* queue, const std::function<void()>& body, const Take& take,
+           bool ownThread)
+      : mQueue(queue) {
+    if (ownThread) {
+      try {
+        mThread = std::thread(body);
+        return;
+      } catch (const std::system_error&) {
+        // No thread to be had: the parse runs here, and each batch is read as
+        // soon as it is handed over.
+      }
+    }
+    queue->consumeWith(take);
+    body();
+  }
+  ~ParseRun() {
+    if (mThread.joinable()) {
+      mQueue->stop();
+      mThread.join();
+    }
+  }
+  bool onOwnThread() const { return mThread.joinable(); }
+  void join() {
+    if (mThread.joinable()) mThread.join();
+  }
+  ParseRun(const ParseRun&) = delete;
+  ParseRun& operator=(const ParseRun&) = delete;
+
+ private:
+  drawingfile::EntryQueue* mQueue;
+  std::thread mThread;
+};
+
 // size: the length of the text, so that a zero byte (where the parser sees the end)
 // is not taken for the end.
 template <class Stream>
@@ -1025,32 +646,59 @@ AcDbDatabase* readStream(Stream& stream, uint64_t size, const std::string& name,
     BareDatabaseScope bare;
     db = new AcDbDatabase;
   }
+  std::unique_ptr<AcDbDatabase> owned(db);
   Reader reader(db, name, std::move(places), options);
   bool ok;
   {
     FileReadScope scope(&reader);
-    Events events(&reader, &tellOf<Stream>, &stream);
-    rapidjson::Reader parser;
-    rapidjson::ParseResult result = parser.Parse<kParseFlags>(stream, events);
-    ok = result && events.done() && !reader.failed();
-    if (!result && !reader.failed()) {
-      uint64_t offset = result.Offset();
-      reader.failAtByte(offset, parseErrorText(result.Code(), offset, reader.places()));
+    ParseEnd end;
+    std::exception_ptr thrown;
+    drawingfile::EntryQueue queue;
+    auto parse = [&] {
+      try {
+        drawingfile::EntryEvents events(&queue, options.strictFields, &tellOf<Stream>, &stream);
+        rapidjson::Reader parser;
+        end.result = parser.Parse<kParseFlags>(stream, events);
+        events.finish();
+        end.done = events.done();
+        end.tell = stream.Tell();
+      } catch (...) {
+        thrown = std::current_exception();
+      }
+      queue.finish();
+    };
+    {
+      ParseRun run(&queue, parse,
+                   [&reader](const drawingfile::EntryBatch& b) { return reader.take(b); },
+                   options.parseThread);
+      if (run.onOwnThread()) {
+        while (drawingfile::EntryBatch* batch = queue.next()) {
+          bool taken = !reader.failed() && reader.take(*batch);
+          queue.giveBack(batch);
+          if (!taken) queue.stop();
+        }
+      }
+      run.join();
     }
-    if (ok && stream.Tell() < size) {
+    if (thrown) std::rethrow_exception(thrown);
+    ok = end.result && end.done && !reader.failed();
+    if (!end.result && !reader.failed()) {
+      uint64_t offset = end.result.Offset();
+      reader.failAtByte(offset, parseErrorText(end.result.Code(), offset, reader.places()));
+    }
+    if (ok && end.tell < size) {
       ok = false;
-      reader.failAtByte(stream.Tell(), "unexpected text after the document (" +
-                                           reader.places().byteAt(stream.Tell()) + ")");
+      reader.failAtByte(end.tell, "unexpected text after the document (" +
+                                      reader.places().byteAt(end.tell) + ")");
     }
     if (ok) ok = reader.finish();
     if (!ok && !reader.failed()) reader.failWith("the drawing could not be read");
   }
   if (!ok) {
     if (error) *error = reader.error();
-    delete db;
     return nullptr;
   }
-  return db;
+  return owned.release();
 }
 
 void warnOnStandardError(const std::string& message) {

@@ -139,7 +139,7 @@ bool NodeTree::key(const char* s, size_t n) {
 }
 
 Node& NodeTree::add(uint8_t type, uint64_t place) {
-  if (mOpen.empty()) clear();  // a new value
+  if (mOpen.empty() && !mMany) clear();  // a new value
   mNodes.emplace_back();
   Node& n = mNodes.back();
   n.mType = type;
@@ -184,6 +184,17 @@ bool NodeTree::close() {
 
 void NodeTree::settle() {
   for (uint32_t at : mOpen) mNodes[at].mSpan = static_cast<uint32_t>(mNodes.size() - at);
+}
+
+void NodeTree::copy(const Node& v) {
+  if (!mMany) clear();
+  size_t first = mNodes.size();
+  mNodes.insert(mNodes.end(), &v, &v + v.mSpan);
+  for (size_t i = first; i < mNodes.size(); ++i) {
+    Node& n = mNodes[i];
+    if (n.mKeyLength) n.mKey = keep(n.mKey, n.mKeyLength);
+    if (n.mType == Value::kString && n.mLength) n.mText = keep(n.mText, n.mLength);
+  }
 }
 
 void NodeTree::build(const Value& v, NodeTree* out, const std::string* key) {

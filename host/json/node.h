@@ -117,6 +117,15 @@ class NodeTree {
   void clear();
   bool empty() const { return mNodes.empty(); }
   const Node& root() const { return mNodes.front(); }
+  // Values one after another (a batch of entries): a new value no longer replaces
+  // the last, each is found by the index of its root node, and clear() ends them
+  // all. Nodes stay where they are only while no value is added.
+  void keepValues() { mMany = true; }
+  size_t size() const { return mNodes.size(); }
+  const Node& at(size_t index) const { return mNodes[index]; }
+  // A copy of v from another tree as the next value, its texts, places and marks
+  // included.
+  void copy(const Node& v);
   // Whether a container is open (a value is being built).
   bool building() const { return !mOpen.empty(); }
 
@@ -145,6 +154,7 @@ class NodeTree {
 
   std::vector<Node> mNodes;
   std::vector<uint32_t> mOpen;  // indices of the open containers
+  bool mMany = false;
   const char* mKey = nullptr;
   size_t mKeyLength = 0;
   // Texts: blocks kept from value to value; a text too long for a block gets

@@ -26,6 +26,14 @@ TEST_P(RefusedFile, WithOneLineNamingThePlace) {
   if (!expected.empty() && expected.back() == ' ') EXPECT_EQ(error.substr(0, expected.size()), expected);
   else EXPECT_EQ(error, expected);
   EXPECT_EQ(error.find('\n'), std::string::npos);
+  // The same refusal when the text is parsed on the reader's own thread.
+  hostdb::ReadOptions oneThread;
+  oneThread.parseThread = false;
+  std::string alone;
+  refused = hostdb::readDrawingText(GetParam().text, "bad.json", oneThread, &alone);
+  EXPECT_EQ(refused, nullptr);
+  delete refused;
+  EXPECT_EQ(alone, error);
 }
 
 #define ENTITY(json) "{\"blocks\": [{\"name\": \"*Model_Space\", \"entities\": [" json "]}]}"
