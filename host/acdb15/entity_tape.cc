@@ -23,14 +23,6 @@ enum Tag : char {
 
 }  // namespace
 
-void TapeFiler::put(char tag, const void* bytes, size_t n) {
-  if (!mOut) return;
-  char item[1 + 3 * sizeof(double)];  // the largest item but a text
-  item[0] = tag;
-  if (n) std::memcpy(item + 1, bytes, n);
-  mOut->append(item, 1 + n);
-}
-
 bool TapeFiler::take(char tag) {
   if (mStatus != Acad::eOk) return false;
   if (mAt < mEnd && *mAt == tag) {

@@ -6,8 +6,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
+#include "acdb15/text_buffer.h"
 #include "dbfiler.h"
 
 namespace hostdb {
@@ -15,7 +17,7 @@ namespace hostdb {
 class TapeFiler : public AcDbDwgFiler {
  public:
   // Writes: appends to *out.
-  explicit TapeFiler(std::string* out) : mOut(out) {}
+  explicit TapeFiler(TextBuffer* out) : mOut(out) {}
   // Reads from [data, data + size).
   TapeFiler(const char* data, size_t size) : mAt(data), mEnd(data + size) {}
 
@@ -52,9 +54,14 @@ class TapeFiler : public AcDbDwgFiler {
   bool takeBytes(void* to, size_t n);
   Acad::ErrorStatus readId(AcDbObjectId* id);
   Acad::ErrorStatus writeId(const AcDbObjectId& id);
-  void put(char tag, const void* bytes, size_t n);
+  void put(char tag, const void* bytes, size_t n) {
+    if (!mOut) return;
+    char* to = mOut->extend(1 + n);
+    to[0] = tag;
+    if (n) std::memcpy(to + 1, bytes, n);
+  }
 
-  std::string* mOut = nullptr;
+  TextBuffer* mOut = nullptr;
   const char* mAt = nullptr;
   const char* mEnd = nullptr;
   Acad::ErrorStatus mStatus = Acad::eOk;

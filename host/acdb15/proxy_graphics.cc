@@ -10,6 +10,7 @@
 #include "acdb15/object_state.h"
 #include "acdb15/object_tracking.h"
 #include "acdb15/symbol_tables.h"
+#include "acdb15/text_buffer.h"
 #include "acrx15/fault.h"
 #include "dbproxy.h"
 
@@ -93,8 +94,8 @@ class NameCapture : public FileReadHooks {
 };
 
 template <class T>
-void append(std::string* out, T value) {
-  out->append(reinterpret_cast<const char*>(&value), sizeof value);
+void append(TextBuffer* out, T value) {
+  std::memcpy(out->extend(sizeof value), &value, sizeof value);
 }
 
 template <class T>
@@ -127,14 +128,15 @@ bool ProxyGraphics::read(DrawingFiler* df, const hjson::Node& list, const AcDbOb
   *this = ProxyGraphics();
   // Built in a buffer kept from proxy to proxy, then copied at its size; taken
   // for the time of the read, as a proxy among the graphics reads its own.
-  static thread_local std::string buffer;
-  std::string tape;
-  tape.swap(buffer);
+  static thread_local std::unique_ptr<TextBuffer> buffer;
+  std::unique_ptr<TextBuffer> taken = std::move(buffer);
+  if (!taken) taken = std::make_unique<TextBuffer>();
+  TextBuffer& tape = *taken;
   tape.clear();
   struct GiveBack {
-    std::string& tape;
-    ~GiveBack() { buffer.swap(tape); }
-  } giveBack{tape};
+    std::unique_ptr<TextBuffer>& taken;
+    ~GiveBack() { buffer = std::move(taken); }
+  } giveBack{taken};
   std::vector<KnownKey>& known = knownKeys();
   FileReadHooks* hooks = FileReadScope::current();  // the file's reader, if any
   // One capture for the whole list: the names each entity leaves are those the
@@ -171,8 +173,8 @@ bool ProxyGraphics::read(DrawingFiler* df, const hjson::Node& list, const AcDbOb
         tape.push_back(static_cast<char>(n));
         ++count;
       }
-      if (count == kNoSpelling) tape.resize(countAt + 1);
-      tape[countAt] = static_cast<char>(count);
+      if (count == kNoSpelling) tape.truncate(countAt + 1);
+      *tape.at(countAt) = static_cast<char>(count);
       size_t lengthAt = tape.size();
       append(&tape, uint32_t(0));
       {
@@ -181,7 +183,7 @@ bool ProxyGraphics::read(DrawingFiler* df, const hjson::Node& list, const AcDbOb
         e->dwgOutFields(&out);
       }
       uint32_t length = static_cast<uint32_t>(tape.size() - lengthAt - sizeof(uint32_t));
-      std::memcpy(&tape[lengthAt], &length, sizeof length);
+      std::memcpy(tape.at(lengthAt), &length, sizeof length);
       for (size_t k = namesBefore; k < capture.names.size(); ++k) {
         NameCapture::Deferred& n = capture.names[k];
         rare().names.push_back({mCount, n.kind, AcDbObjectId::kNull, std::move(n.name)});

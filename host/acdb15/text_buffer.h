@@ -19,6 +19,11 @@ class TextBuffer {
   size_t size() const { return mSize; }
   bool empty() const { return mSize == 0; }
   void clear() { mSize = 0; }
+  // Drops what follows the first n characters.
+  void truncate(size_t n) {
+    if (n < mSize) mSize = n;
+  }
+  char* at(size_t i) { return mData.get() + i; }
   void reserve(size_t n) {
     if (n > mCapacity) reallocate(n);
   }

@@ -555,12 +555,6 @@ bool Reader::finish() {
   return true;
 }
 
-// Streams that tell the handler where the parser is.
-template <class Stream>
-size_t tellOf(void* stream) {
-  return static_cast<Stream*>(stream)->Tell();
-}
-
 // The parser's refusal in words, at its place.
 std::string parseErrorText(rapidjson::ParseErrorCode code, uint64_t offset, TextPlaces& places) {
   std::string found = places.byteAt(offset);
@@ -587,7 +581,9 @@ std::string parseErrorText(rapidjson::ParseErrorCode code, uint64_t offset, Text
   }
 }
 
-constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag |
+// The parser recurses: the handler refuses nesting deeper than kMaxDepth before
+// the parser goes a level deeper, which bounds its stack.
+constexpr unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag |
                                  rapidjson::kParseValidateEncodingFlag |
                                  rapidjson::kParseNumbersAsStringsFlag;
 
@@ -656,7 +652,7 @@ AcDbDatabase* readStream(Stream& stream, uint64_t size, const std::string& name,
     drawingfile::EntryQueue queue;
     auto parse = [&] {
       try {
-        drawingfile::EntryEvents events(&queue, options.strictFields, &tellOf<Stream>, &stream);
+        drawingfile::StreamEntryEvents<Stream> events(&queue, options.strictFields, &stream);
         rapidjson::Reader parser;
         end.result = parser.Parse<kParseFlags>(stream, events);
         events.finish();

@@ -10,42 +10,6 @@
 namespace drawingfile {
 namespace {
 
-// Most numbers of a drawing: no exponent, at most 15 significant digits and 22
-// after the point. The digits as an integer are exact in a double, and so is the
-// power of ten; one division, rounded as IEEE rounds, is then the correctly
-// rounded value of the text. False for any other text (the general conversion).
-bool quickNumber(const char* s, size_t n, double* out) {
-  static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  // The digits without their leading zeros have at most 15 digits exactly when
-  // their value is below 10^15.
-  constexpr uint64_t kSixteenDigits = 1000000000000000;
-  const char* p = s;
-  const char* end = s + n;
-  bool negative = p < end && *p == '-';
-  if (negative) ++p;
-  uint64_t digits = 0;
-  for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p) {
-    digits = digits * 10 + static_cast<uint64_t>(*p - '0');
-    if (digits >= kSixteenDigits) return false;
-  }
-  size_t scale = 0;
-  if (p < end && *p == '.') {
-    const char* fraction = ++p;
-    for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p) {
-      digits = digits * 10 + static_cast<uint64_t>(*p - '0');
-      if (digits >= kSixteenDigits) return false;
-    }
-    scale = static_cast<size_t>(p - fraction);
-    if (scale > 22) return false;
-  }
-  if (p != end) return false;  // an exponent
-  double d = static_cast<double>(digits) / kPowers[scale];
-  *out = negative ? -d : d;
-  return true;
-}
-
 // Whether a number's text (JSON's syntax) is at least 1 in magnitude.
 bool aboveOne(const char* s, size_t n) {
   const char* p = s;
@@ -131,7 +95,7 @@ bool EntryEvents::added() {
 }
 
 bool EntryEvents::tooDeep() {
-  return fail(tell() + 1, "nesting deeper than " + std::to_string(kMaxDepth) + " levels");
+  return fail(tell(), "nesting deeper than " + std::to_string(kMaxDepth) + " levels");
 }
 
 bool EntryEvents::Double(double d) {
@@ -165,15 +129,17 @@ bool EntryEvents::checkKey(Frame& f, const std::string& key, uint64_t place) {
   return true;
 }
 
+bool EntryEvents::duplicateKey(uint64_t place, const char* s, size_t n) {
+  return fail(place + 1, "duplicate key " + hostdb::quotedText(std::string_view(s, n)));
+}
+
 bool EntryEvents::Key(const char* s, rapidjson::SizeType n, bool) {
   if (hasSurrogate(s, n)) return unpairedSurrogate();
   uint64_t place = mLast;
   mLast = tell();
   if (mSkipDepth > 0) return true;
   if (mCapture) {
-    if (!mCapture->key(s, n))
-      return fail(place + 1, "duplicate key " + hostdb::quotedText(std::string_view(s, n)));
-    return true;
+    return mCapture->key(s, n) || duplicateKey(place, s, n);
   }
   Frame& f = mFrames.back();
   if (f.kind != kNamedEntries && f.kind != kRoot && f.kind != kBlock && f.kind != kNamed)
@@ -285,8 +251,8 @@ bool EntryEvents::scalar(const Scalar& v) {
 }
 
 bool EntryEvents::start(bool object) {
-  // The parser tells of a bracket before it takes it.
-  uint64_t at = tell();
+  // The parser tells of a bracket once it took it.
+  uint64_t at = tell() - 1;
   mLast = at + 1;
   if (++mDepth > kMaxDepth) return tooDeep();
   if (mSkipDepth > 0) {
@@ -354,7 +320,7 @@ bool EntryEvents::start(bool object) {
 }
 
 bool EntryEvents::end() {
-  mLast = tell() + 1;
+  mLast = tell();
   --mDepth;
   if (mSkipDepth > 0) {
     --mSkipDepth;

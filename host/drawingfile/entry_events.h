@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -21,6 +22,56 @@ namespace drawingfile {
 // Deeper nesting than any drawing needs is refused, so that a damaged file cannot
 // make the values of one entry arbitrarily deep.
 constexpr int kMaxDepth = 1000;
+
+// Most numbers of a drawing: no exponent, at most 15 significant digits and 22
+// after the point. The digits as an integer are exact in a double, and so is the
+// power of ten; one division, rounded as IEEE rounds, is then the correctly
+// rounded value of the text. False for any other text (the general conversion).
+inline bool quickNumber(const char* s, size_t n, double* out) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  // The digits without their leading zeros have at most 15 digits exactly when
+  // their value is below 10^15.
+  constexpr uint64_t kSixteenDigits = 1000000000000000;
+  const char* p = s;
+  const char* end = s + n;
+  bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  uint64_t digits = 0;
+  for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p) {
+    digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+    if (digits >= kSixteenDigits) return false;
+  }
+  size_t scale = 0;
+  if (p < end && *p == '.') {
+    const char* fraction = ++p;
+    for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p) {
+      digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+      if (digits >= kSixteenDigits) return false;
+    }
+    scale = static_cast<size_t>(p - fraction);
+    if (scale > 22) return false;
+  }
+  if (p != end) return false;  // an exponent
+  double d = static_cast<double>(digits) / kPowers[scale];
+  *out = negative ? -d : d;
+  return true;
+}
+
+// Whether a text is all ASCII, eight bytes at a time: such a text has no byte
+// of an escaped surrogate (below), which most texts are spared the look for.
+inline bool asciiText(const char* s, size_t n) {
+  uint64_t high = 0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s + i, 8);
+    high |= word;
+  }
+  for (; i < n; ++i) high |= static_cast<unsigned char>(s[i]);
+  return (high & 0x8080808080808080ull) == 0;
+}
 
 class EntryEvents {
  public:
@@ -55,7 +106,7 @@ class EntryEvents {
   // Hands the last batch over, after the parse.
   void finish();
 
- private:
+ protected:
   enum Kind {
     kRoot,          // the drawing
     kTable,         // "layers" or "linetypes"
@@ -124,6 +175,7 @@ class EntryEvents {
   void beginValue(bool isContainer, bool object, bool* stream, Slot* slot, std::string* wrong);
   bool complete(Slot slot);
   bool checkKey(Frame& f, const std::string& key, uint64_t place);
+  bool duplicateKey(uint64_t place, const char* s, size_t n);
 
   EntryQueue* mQueue;
   EntryBatch* mBatch;  // null once the reader stopped
@@ -141,6 +193,70 @@ class EntryEvents {
   int mSkipDepth = 0;
   int mDepth = 0;
   bool mDone = false;
+};
+
+// The handler the parser drives: the values of an entry being captured, which
+// are most of the file, go straight into their tree here, with the stream's
+// place read inline; everything else goes the general way.
+template <class Stream>
+class StreamEntryEvents : public EntryEvents {
+ public:
+  StreamEntryEvents(EntryQueue* queue, bool strictFields, Stream* stream)
+      : EntryEvents(queue, strictFields, &tellOf, stream), mIn(stream) {}
+
+  bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) {
+    double d;
+    if (mCapture && quickNumber(s, n, &d)) {
+      uint64_t place = mLast;
+      mLast = mIn->Tell();
+      mCapture->number(d, place);
+      return true;
+    }
+    return EntryEvents::RawNumber(s, n, copy);
+  }
+  bool String(const char* s, rapidjson::SizeType n, bool copy) {
+    if (mCapture && asciiText(s, n)) {
+      uint64_t place = mLast;
+      mLast = mIn->Tell();
+      mCapture->string(s, n, place);
+      return true;
+    }
+    return EntryEvents::String(s, n, copy);
+  }
+  bool Key(const char* s, rapidjson::SizeType n, bool copy) {
+    if (mCapture && asciiText(s, n)) {
+      uint64_t place = mLast;
+      mLast = mIn->Tell();
+      return mCapture->key(s, n) || duplicateKey(place, s, n);
+    }
+    return EntryEvents::Key(s, n, copy);
+  }
+  bool StartObject() { return mCapture ? open(true) : start(true); }
+  bool StartArray() { return mCapture ? open(false) : start(false); }
+  bool EndObject(rapidjson::SizeType) { return mCaptureDepth > 1 ? close() : end(); }
+  bool EndArray(rapidjson::SizeType) { return mCaptureDepth > 1 ? close() : end(); }
+
+ private:
+  static size_t tellOf(void* stream) { return static_cast<Stream*>(stream)->Tell(); }
+  // A container inside the value being captured.
+  bool open(bool object) {
+    uint64_t at = mIn->Tell() - 1;  // the parser tells of a bracket once it took it
+    mLast = at + 1;
+    if (++mDepth > kMaxDepth) return tooDeep();
+    mCapture->open(object, at);
+    ++mCaptureDepth;
+    return true;
+  }
+  // The end of one that is not the captured value itself.
+  bool close() {
+    mLast = mIn->Tell();
+    --mDepth;
+    mCapture->close();
+    --mCaptureDepth;
+    return true;
+  }
+
+  Stream* mIn;
 };
 
 }  // namespace drawingfile

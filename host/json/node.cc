@@ -6,7 +6,6 @@
 namespace hjson {
 namespace {
 
-constexpr size_t kLinearKeyCheck = 16;  // objects larger than this check keys by hash
 constexpr size_t kFirstBlock = 1024;
 constexpr size_t kLargestBlock = 64 * 1024;
 
@@ -74,112 +73,55 @@ void NodeTree::clear() {
   mKey = nullptr;
   mKeyLength = 0;
   mBlock = 0;
-  mUsedInBlock = 0;
+  mFree = mBlocks.empty() ? nullptr : mBlocks[0].get();
+  mFreeEnd = mBlocks.empty() ? nullptr : mFree + mBlockSizes[0];
   mLarge.clear();
 }
 
-const char* NodeTree::keep(const char* s, size_t n) {
-  if (n == 0) return "";
+const char* NodeTree::keepElsewhere(const char* s, size_t n) {
   size_t need = n + 1;
   char* to;
   if (need > kLargestBlock / 4) {
     mLarge.emplace_back(new char[need]);
     to = mLarge.back().get();
   } else {
-    while (mBlock < mBlocks.size() && mUsedInBlock + need > mBlockSizes[mBlock]) {
-      ++mBlock;
-      mUsedInBlock = 0;
-    }
+    // The next block that has the room, kept from value to value, or a new one.
+    if (mFree) ++mBlock;
+    while (mBlock < mBlocks.size() && need > mBlockSizes[mBlock]) ++mBlock;
     if (mBlock == mBlocks.size()) {
       size_t size = mBlocks.empty() ? kFirstBlock : std::min(mBlockSizes.back() * 2, kLargestBlock);
       size = std::max(size, need);  // a text longer than the next block's usual size
       mBlocks.emplace_back(new char[size]);
       mBlockSizes.push_back(size);
     }
-    to = mBlocks[mBlock].get() + mUsedInBlock;
-    mUsedInBlock += need;
+    to = mBlocks[mBlock].get();
+    mFree = to + need;
+    mFreeEnd = to + mBlockSizes[mBlock];
   }
   std::memcpy(to, s, n);
   to[n] = '\0';
   return to;
 }
 
-bool NodeTree::key(const char* s, size_t n) {
+bool NodeTree::keyOfLarge(const char* s, size_t n) {
   std::string_view key(s, n);
-  if (!mOpen.empty()) {
-    const Node& object = mNodes[mOpen.back()];
-    size_t level = mOpen.size() - 1;
-    if (object.mLength < kLinearKeyCheck) {
-      // A key whose bit no member's key has is new without a look.
-      if (object.mKeyBits & Node::keyBit(s, n))
-          for (const Node* at = &object + 1, *end = mNodes.data() + mNodes.size(); at != end;
-             at += at->mSpan)
-          if (at->key() == key) return false;
-    } else {
-      if (mSeen.size() <= level) mSeen.resize(level + 1);
-      std::unique_ptr<std::unordered_set<std::string_view>>& seen = mSeen[level];
-      if (!seen) seen = std::make_unique<std::unordered_set<std::string_view>>();
-      if (object.mLength == kLinearKeyCheck) {
-        // Crossing into the large: the keys so far, then by hash from here on.
-        seen->clear();
-        for (const Node* at = &object + 1, *end = mNodes.data() + mNodes.size(); at != end;
-             at += at->mSpan)
-          seen->insert(at->key());
-      }
-      if (seen->count(key)) return false;
-      mKey = keep(s, n);
-      mKeyLength = n;
-      seen->insert(std::string_view(mKey, n));
-      return true;
-    }
+  const Node& object = mNodes[mOpen.back()];
+  size_t level = mOpen.size() - 1;
+  if (mSeen.size() <= level) mSeen.resize(level + 1);
+  std::unique_ptr<std::unordered_set<std::string_view>>& seen = mSeen[level];
+  if (!seen) seen = std::make_unique<std::unordered_set<std::string_view>>();
+  if (object.mLength == kLinearKeyCheck) {
+    // Crossing into the large: the keys so far, then by hash from here on.
+    seen->clear();
+    for (const Node* at = &object + 1, *end = mNodes.data() + mNodes.size(); at != end;
+         at += at->mSpan)
+      seen->insert(at->key());
   }
+  if (seen->count(key)) return false;
   mKey = keep(s, n);
   mKeyLength = n;
+  seen->insert(std::string_view(mKey, n));
   return true;
-}
-
-Node& NodeTree::add(uint8_t type, uint64_t place) {
-  if (mOpen.empty() && !mMany) clear();  // a new value
-  mNodes.emplace_back();
-  Node& n = mNodes.back();
-  n.mType = type;
-  n.mPlace = place;
-  if (!mOpen.empty()) {
-    Node& parent = mNodes[mOpen.back()];
-    ++parent.mLength;
-    if (parent.mType == Value::kObject && mKey) {
-      n.mKey = mKey;
-      n.mKeyLength = static_cast<uint32_t>(mKeyLength);
-      parent.mKeyBits |= Node::keyBit(mKey, mKeyLength);
-    }
-    mKey = nullptr;
-    mKeyLength = 0;
-  }
-  return n;
-}
-
-void NodeTree::null(uint64_t place) { add(Value::kNull, place + 1); }
-
-void NodeTree::boolean(bool b, uint64_t place) { add(Value::kBool, place + 1).mBool = b; }
-
-void NodeTree::number(double d, uint64_t place) { add(Value::kNumber, place + 1).mNumber = d; }
-
-void NodeTree::string(const char* s, size_t n, uint64_t place) {
-  Node& node = add(Value::kString, place + 1);
-  node.mText = keep(s, n);
-  node.mLength = static_cast<uint32_t>(n);
-}
-
-void NodeTree::open(bool object, uint64_t place) {
-  add(object ? Value::kObject : Value::kArray, place + 1);
-  mOpen.push_back(static_cast<uint32_t>(mNodes.size() - 1));
-}
-
-bool NodeTree::close() {
-  uint32_t at = mOpen.back();
-  mNodes[at].mSpan = static_cast<uint32_t>(mNodes.size() - at);
-  mOpen.pop_back();
-  return mOpen.empty();
 }
 
 void NodeTree::settle() {

@@ -4,6 +4,7 @@
 // tree allocates nothing once it has grown to the largest entry.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -130,15 +131,42 @@ class NodeTree {
   bool building() const { return !mOpen.empty(); }
 
   // The key of the next member of the open object. False when the object has it
-  // already.
-  bool key(const char* s, size_t n);
-  void null(uint64_t place);
-  void boolean(bool b, uint64_t place);
-  void number(double d, uint64_t place);
-  void string(const char* s, size_t n, uint64_t place);
-  void open(bool object, uint64_t place);
+  // already. Inline with the values below: the parse puts every value of the file
+  // through them.
+  bool key(const char* s, size_t n) {
+    if (!mOpen.empty()) {
+      const Node& object = mNodes[mOpen.back()];
+      if (object.mLength >= kLinearKeyCheck) return keyOfLarge(s, n);
+      // A key whose bit no member's key has is new without a look.
+      if (object.mKeyBits & Node::keyBit(s, n))
+        for (const Node* at = &object + 1, *end = mNodes.data() + mNodes.size(); at != end;
+             at += at->mSpan)
+          if (at->mKeyLength == n && std::memcmp(at->mKey, s, n) == 0) return false;
+    }
+    mKey = keep(s, n);
+    mKeyLength = n;
+    return true;
+  }
+  void null(uint64_t place) { add(Value::kNull, place + 1); }
+  void boolean(bool b, uint64_t place) { add(Value::kBool, place + 1).mBool = b; }
+  void number(double d, uint64_t place) { add(Value::kNumber, place + 1).mNumber = d; }
+  void string(const char* s, size_t n, uint64_t place) {
+    const char* text = keep(s, n);
+    Node& node = add(Value::kString, place + 1);
+    node.mText = text;
+    node.mLength = static_cast<uint32_t>(n);
+  }
+  void open(bool object, uint64_t place) {
+    add(object ? Value::kObject : Value::kArray, place + 1);
+    mOpen.push_back(static_cast<uint32_t>(mNodes.size() - 1));
+  }
   // Closes the innermost open container; true when that was the whole value.
-  bool close();
+  bool close() {
+    uint32_t at = mOpen.back();
+    mNodes[at].mSpan = static_cast<uint32_t>(mNodes.size() - at);
+    mOpen.pop_back();
+    return mOpen.empty();
+  }
   // Makes the open containers' extent cover what they hold so far, so that an
   // object still being read can be looked into.
   void settle();
@@ -147,10 +175,42 @@ class NodeTree {
   static void fromValue(const Value& v, NodeTree* out);
 
  private:
+  static constexpr size_t kLinearKeyCheck = 16;  // objects larger than this check keys by hash
   static void build(const Value& v, NodeTree* out, const std::string* key);
+  bool keyOfLarge(const char* s, size_t n);
   // A node of the value being built; place is the offset + 1, 0 for none.
-  Node& add(uint8_t type, uint64_t place);
-  const char* keep(const char* s, size_t n);
+  Node& add(uint8_t type, uint64_t place) {
+    if (mOpen.empty() && !mMany) clear();  // a new value
+    mNodes.emplace_back();
+    Node& n = mNodes.back();
+    n.mType = type;
+    n.mPlace = place;
+    if (!mOpen.empty()) {
+      Node& parent = mNodes[mOpen.back()];
+      ++parent.mLength;
+      if (mKey) {  // only an object's member has one
+        n.mKey = mKey;
+        n.mKeyLength = static_cast<uint32_t>(mKeyLength);
+        parent.mKeyBits |= Node::keyBit(mKey, mKeyLength);
+        mKey = nullptr;
+        mKeyLength = 0;
+      }
+    }
+    return n;
+  }
+  // A copy of the text, ended by a zero byte, in the current block when it fits.
+  const char* keep(const char* s, size_t n) {
+    if (n == 0) return "";
+    if (n < static_cast<size_t>(mFreeEnd - mFree)) {
+      char* to = mFree;
+      mFree += n + 1;
+      std::memcpy(to, s, n);
+      to[n] = '\0';
+      return to;
+    }
+    return keepElsewhere(s, n);
+  }
+  const char* keepElsewhere(const char* s, size_t n);
 
   std::vector<Node> mNodes;
   std::vector<uint32_t> mOpen;  // indices of the open containers
@@ -161,7 +221,9 @@ class NodeTree {
   // one of its own, released when the tree is cleared.
   std::vector<std::unique_ptr<char[]>> mBlocks;
   std::vector<size_t> mBlockSizes;
-  size_t mBlock = 0, mUsedInBlock = 0;
+  size_t mBlock = 0;
+  char* mFree = nullptr;     // the free room of block mBlock
+  char* mFreeEnd = nullptr;
   std::vector<std::unique_ptr<char[]>> mLarge;
   // Large objects check their keys by hash; a set per level, kept for reuse.
   std::vector<std::unique_ptr<std::unordered_set<std::string_view>>> mSeen;

@@ -12,7 +12,7 @@
 namespace {
 
 std::string sampleTape(AcDbStub* stub) {
-  std::string tape;
+  hostdb::TextBuffer tape;
   hostdb::TapeFiler out(&tape);
   out.writeBool(true);
   out.writeBool(false);
@@ -24,7 +24,7 @@ std::string sampleTape(AcDbStub* stub) {
   out.writePoint3d(AcGePoint3d(1, -2, 3.5));
   out.writeSoftPointerId(AcDbObjectId::kNull);
   out.writeHardOwnershipId(AcDbObjectId(stub));
-  return tape;
+  return std::string(tape.data(), tape.size());
 }
 
 TEST(TapeFiler, ReadsBackEveryKindOfItem) {
