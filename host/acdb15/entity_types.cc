@@ -55,7 +55,8 @@ void registerEntityType(const char* name, ClassAccessor cls, EntityMaker make) {
 
 EntityMaker entityMaker(std::string_view name) {
   for (const EntityType& t : types())
-    if (t.name == name) return t.make;
+    if (t.name.size() == name.size() && !name.empty() && t.name[0] == name[0] && t.name == name)
+      return t.make;
   return nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "acdb15/proxy_graphics.h"
 
+#include <array>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -52,20 +53,28 @@ KeyNumbers& sharedKeyNumbers() {
   return *k;
 }
 
-// The numbers this thread has used, looked up without the lock: a few keys.
+// The numbers this thread has used, looked up without the lock: a few keys, each
+// in a slot of its own by its length and its first and last letters.
 struct KnownKey {
   std::string key;
-  uint8_t number;
+  uint8_t number = kNoSpelling;
 };
-std::vector<KnownKey>& knownKeys() {
-  static thread_local std::vector<KnownKey> known;
+typedef std::array<KnownKey, 64> KnownKeys;
+KnownKeys& knownKeys() {
+  static thread_local KnownKeys known;
   return known;
 }
-uint8_t keyNumber(std::vector<KnownKey>& known, std::string_view key) {
-  for (const KnownKey& k : known)
-    if (k.key.size() == key.size() && k.key[0] == key[0] && k.key == key) return k.number;
+uint8_t keyNumber(KnownKeys& known, std::string_view key) {
+  size_t slot = key.empty() ? 0
+                            : (key.size() * 7 + static_cast<unsigned char>(key[0]) +
+                               static_cast<unsigned char>(key.back()) * 3) & 63;
+  KnownKey& k = known[slot];
+  if (k.number != kNoSpelling && k.key == key) return k.number;
   uint8_t n = sharedKeyNumbers().number(key);
-  if (n != kNoSpelling) known.push_back({std::string(key), n});
+  if (n != kNoSpelling) {
+    k.key.assign(key.data(), key.size());
+    k.number = n;
+  }
   return n;
 }
 
@@ -137,7 +146,7 @@ bool ProxyGraphics::read(DrawingFiler* df, const hjson::Node& list, const AcDbOb
     std::unique_ptr<TextBuffer>& taken;
     ~GiveBack() { buffer = std::move(taken); }
   } giveBack{taken};
-  std::vector<KnownKey>& known = knownKeys();
+  KnownKeys& known = knownKeys();
   FileReadHooks* hooks = FileReadScope::current();  // the file's reader, if any
   // One capture for the whole list: the names each entity leaves are those the
   // capture gained while it was made.

@@ -92,7 +92,7 @@ class EntryQueue {
   void stop();
 
  private:
-  static constexpr size_t kBatches = 3;
+  static constexpr size_t kBatches = 8;
   std::function<bool(const EntryBatch&)> mConsume;
   std::mutex mMutex;
   std::condition_variable mChanged;

@@ -30,12 +30,18 @@ const Node& Node::Children::operator[](size_t i) const {
 }
 
 const Node* Node::findMember(std::string_view key) const {
-  for (const Node* at = this + 1, *end = this + mSpan; at != end; at += at->mSpan)
-    if (at->mKeyLength == key.size() && (key.empty() || at->mKey[0] == key[0]) &&
-        std::memcmp(at->mKey, key.data(), key.size()) == 0) {
+  const char* k = key.data();
+  size_t n = key.size();
+  for (const Node* at = this + 1, *end = this + mSpan; at != end; at += at->mSpan) {
+    if (at->mKeyLength != n || (n && at->mKey[0] != k[0])) continue;
+    // Keys are short: compared here rather than by a call.
+    size_t i = 1;
+    while (i < n && at->mKey[i] == k[i]) ++i;
+    if (i >= n) {
       at->markUsed();
       return at;
     }
+  }
   return nullptr;
 }
 

@@ -231,8 +231,9 @@ TEST_F(ReaderSyntax, DuplicateKeysAreRefusedAtEveryLevel) {
             nullptr);
 }
 
-TEST_F(ReaderSyntax, DeepNestingIsRefusedWithoutRecursion) {
-  // Deep enough that a reader recursing once a level would overflow its stack.
+TEST_F(ReaderSyntax, DeepNestingIsRefusedBeforeTheStackRunsOut) {
+  // Deep enough that a parser recursing once a level, unbounded, would overflow
+  // its stack: the refusal at 1000 levels comes first.
   for (const char* prefix : {"{\"assembly\": ", "{\"unknown\": ", "{\"sysvars\": {\"A\": "}) {
     std::string deep = prefix + std::string(100000, '[');
     std::string error = refusal(deep);
