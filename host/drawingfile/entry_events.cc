@@ -124,8 +124,8 @@ bool EntryEvents::String(const char* s, rapidjson::SizeType n, bool) {
   return scalar(v);
 }
 
-bool EntryEvents::checkKey(Frame& f, const std::string& key, uint64_t place) {
-  if (!f.keys.insert(key).second) return fail(place + 1, "duplicate key " + hostdb::quotedText(key));
+bool EntryEvents::checkKey(Frame& f, std::string_view key, uint64_t place) {
+  if (!f.keys.insert(key)) return fail(place + 1, "duplicate key " + hostdb::quotedText(key));
   return true;
 }
 
@@ -144,9 +144,8 @@ bool EntryEvents::Key(const char* s, rapidjson::SizeType n, bool) {
   Frame& f = mFrames.back();
   if (f.kind != kNamedEntries && f.kind != kRoot && f.kind != kBlock && f.kind != kNamed)
     return true;
-  std::string key(s, n);
-  if (!checkKey(f, key, place)) return false;
-  f.key = std::move(key);
+  if (!checkKey(f, std::string_view(s, n), place)) return false;
+  f.key.assign(s, n);
   return true;
 }
 

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "drawingfile/entry_queue.h"
+#include "drawingfile/key_set.h"
 #include "drawingfile/rapidjson_headers.h"
 #include "json/node.h"
 
@@ -135,7 +135,7 @@ class EntryEvents {
     Kind kind;
     bool layers = false;                   // kTable
     std::string key;                       // the key of the member being read
-    std::unordered_set<std::string> keys;  // streamed objects: the keys seen
+    KeySet keys;                           // streamed objects: the keys seen
     // kBlock, kNamed: the other members, an object kept open while they come.
     hjson::NodeTree members;
     bool made = false;  // kBlock, kNamed: the reader was told to make it
@@ -174,7 +174,7 @@ class EntryEvents {
   // The slot of a value that begins here, and whether it is a container to stream.
   void beginValue(bool isContainer, bool object, bool* stream, Slot* slot, std::string* wrong);
   bool complete(Slot slot);
-  bool checkKey(Frame& f, const std::string& key, uint64_t place);
+  bool checkKey(Frame& f, std::string_view key, uint64_t place);
   bool duplicateKey(uint64_t place, const char* s, size_t n);
 
   EntryQueue* mQueue;

@@ -11,6 +11,9 @@ constexpr size_t kLargestBlock = 64 * 1024;
 
 }  // namespace
 
+// The parse writes and the reader reads a node for every value of the file.
+static_assert(sizeof(Node) <= 40, "a node stays small");
+
 const char* Node::typeName() const {
   switch (mType) {
     case Value::kNull: return "null";

@@ -29,10 +29,12 @@ class Node {
   const char* typeName() const;
 
   bool asBool() const { return mBool; }
-  double asNumber() const { return mNumber; }
+  double asNumber() const { return mType == Value::kNumber ? mNumber : 0; }
   // Empty for a value that is no string; text() is the same, ended by a zero byte.
-  std::string_view asString() const { return {mText, mLength}; }
-  const char* text() const { return mText; }
+  std::string_view asString() const {
+    return mType == Value::kString ? std::string_view(mText, mLength) : std::string_view();
+  }
+  const char* text() const { return mType == Value::kString ? mText : ""; }
   // The key of an object's member; empty for an item of a list.
   std::string_view key() const { return {mKey, mKeyLength}; }
 
@@ -92,10 +94,11 @@ class Node {
              : 1;
   }
   const char* mKey = "";
-  const char* mText = "";
+  // One of them, by the type: 40 bytes a node.
   union {
     double mNumber = 0;
-    uint64_t mKeyBits;  // an object: the keyBit of every member
+    uint64_t mKeyBits;   // an object: the keyBit of every member
+    const char* mText;   // a string, ended by a zero byte
   };
   uint64_t mPlace = 0;  // offset + 1; 0 for none
   uint32_t mKeyLength = 0;
