@@ -69,9 +69,10 @@ Acad::ErrorStatus AcDbProxyEntity::dwgInFields(AcDbDwgFiler* filer) {
   if (es != Acad::eOk) return es;
   hostdb::DrawingFiler* df = hostdb::drawingFiler(filer);
   if (!df) return es;
+  // "graphics" first: the one member of every proxy not read yet at this point.
   static constexpr std::string_view kKnown[] = {
-      "type",  "handle", "erased",   "xdata",   "extensionDictionary", "class",
-      "application", "layer",  "color", "linetype", "visible", "graphics", {}};
+      "graphics", "type",  "handle", "erased",   "xdata",   "extensionDictionary", "class",
+      "application", "layer",  "color", "linetype", "visible", {}};
   if (!hostdb::readProxyData(df, mData, kKnown)) return Acad::eFilerError;
   if (const hjson::Node* graphics = df->getValue("graphics")) {
     if (!graphics->isArray()) {

@@ -424,7 +424,7 @@ bool Reader::readEntries(AcDbDictionary* dict, const hjson::Node& entry) {
     member.markUsed();
     AcDbObjectId id;
     if (!readObject(member, dict->objectId(), &id)) return false;
-    insertEntry(dict, std::string(member.key()), id);
+    insertEntry(dict, member.key(), id);
   }
   return true;
 }

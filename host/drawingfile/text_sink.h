@@ -30,7 +30,7 @@ class TextSink {
   }
 
  private:
-  static constexpr size_t kPiece = 1 << 20;
+  static constexpr size_t kPiece = 256 << 10;
   // After a failure the rest is dropped as it comes, so that it does not pile up.
   bool flush() {
     if (!mFile) return true;
