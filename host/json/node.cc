@@ -79,6 +79,7 @@ NodeTree::~NodeTree() = default;
 void NodeTree::clear() {
   mNodes.clear();
   mOpen.clear();
+  mTop = kNoTop;
   mKey = nullptr;
   mKeyLength = 0;
   mBlock = 0;
@@ -112,9 +113,9 @@ const char* NodeTree::keepElsewhere(const char* s, size_t n) {
   return to;
 }
 
-bool NodeTree::keyOfLarge(const char* s, size_t n) {
+bool NodeTree::keyOfLarge(const char* s, size_t n, uint64_t bit) {
   std::string_view key(s, n);
-  const Node& object = mNodes[mOpen.back()];
+  const Node& object = mNodes[mTop];
   size_t level = mOpen.size() - 1;
   if (mSeen.size() <= level) mSeen.resize(level + 1);
   std::unique_ptr<std::unordered_set<std::string_view>>& seen = mSeen[level];
@@ -129,6 +130,7 @@ bool NodeTree::keyOfLarge(const char* s, size_t n) {
   if (seen->count(key)) return false;
   mKey = keep(s, n);
   mKeyLength = n;
+  mKeyBit = bit;
   seen->insert(std::string_view(mKey, n));
   return true;
 }
@@ -163,8 +165,7 @@ void NodeTree::build(const Value& v, NodeTree* out, const std::string* key) {
     }
     case Value::kArray:
     case Value::kObject:
-      out->add(v.type(), place);
-      out->mOpen.push_back(static_cast<uint32_t>(out->mNodes.size() - 1));
+      out->openAt(v.type(), place);
       if (v.isArray())
         for (const Value& item : v.items()) build(item, out, nullptr);
       else

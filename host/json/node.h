@@ -137,17 +137,19 @@ class NodeTree {
   // already. Inline with the values below: the parse puts every value of the file
   // through them.
   bool key(const char* s, size_t n) {
-    if (!mOpen.empty()) {
-      const Node& object = mNodes[mOpen.back()];
-      if (object.mLength >= kLinearKeyCheck) return keyOfLarge(s, n);
+    uint64_t bit = Node::keyBit(s, n);
+    if (mTop != kNoTop) {
+      const Node& object = mNodes[mTop];
+      if (object.mLength >= kLinearKeyCheck) return keyOfLarge(s, n, bit);
       // A key whose bit no member's key has is new without a look.
-      if (object.mKeyBits & Node::keyBit(s, n))
+      if (object.mKeyBits & bit)
         for (const Node* at = &object + 1, *end = mNodes.data() + mNodes.size(); at != end;
              at += at->mSpan)
           if (at->mKeyLength == n && std::memcmp(at->mKey, s, n) == 0) return false;
     }
     mKey = keep(s, n);
     mKeyLength = n;
+    mKeyBit = bit;
     return true;
   }
   void null(uint64_t place) { add(Value::kNull, place + 1); }
@@ -159,16 +161,13 @@ class NodeTree {
     node.mText = text;
     node.mLength = static_cast<uint32_t>(n);
   }
-  void open(bool object, uint64_t place) {
-    add(object ? Value::kObject : Value::kArray, place + 1);
-    mOpen.push_back(static_cast<uint32_t>(mNodes.size() - 1));
-  }
+  void open(bool object, uint64_t place) { openAt(object ? Value::kObject : Value::kArray, place + 1); }
   // Closes the innermost open container; true when that was the whole value.
   bool close() {
-    uint32_t at = mOpen.back();
-    mNodes[at].mSpan = static_cast<uint32_t>(mNodes.size() - at);
+    mNodes[mTop].mSpan = static_cast<uint32_t>(mNodes.size() - mTop);
     mOpen.pop_back();
-    return mOpen.empty();
+    mTop = mOpen.empty() ? kNoTop : mOpen.back();
+    return mTop == kNoTop;
   }
   // Makes the open containers' extent cover what they hold so far, so that an
   // object still being read can be looked into.
@@ -180,26 +179,30 @@ class NodeTree {
  private:
   static constexpr size_t kLinearKeyCheck = 16;  // objects larger than this check keys by hash
   static void build(const Value& v, NodeTree* out, const std::string* key);
-  bool keyOfLarge(const char* s, size_t n);
+  bool keyOfLarge(const char* s, size_t n, uint64_t bit);
   // A node of the value being built; place is the offset + 1, 0 for none.
   Node& add(uint8_t type, uint64_t place) {
-    if (mOpen.empty() && !mMany) clear();  // a new value
+    if (mTop == kNoTop && !mMany) clear();  // a new value
     mNodes.emplace_back();
     Node& n = mNodes.back();
     n.mType = type;
     n.mPlace = place;
-    if (!mOpen.empty()) {
-      Node& parent = mNodes[mOpen.back()];
+    if (mTop != kNoTop) {
+      Node& parent = mNodes[mTop];
       ++parent.mLength;
       if (mKey) {  // only an object's member has one
         n.mKey = mKey;
         n.mKeyLength = static_cast<uint32_t>(mKeyLength);
-        parent.mKeyBits |= Node::keyBit(mKey, mKeyLength);
+        parent.mKeyBits |= mKeyBit;
         mKey = nullptr;
-        mKeyLength = 0;
       }
     }
     return n;
+  }
+  void openAt(uint8_t type, uint64_t place) {
+    add(type, place);
+    mTop = static_cast<uint32_t>(mNodes.size() - 1);
+    mOpen.push_back(mTop);
   }
   // A copy of the text, ended by a zero byte, in the current block when it fits.
   const char* keep(const char* s, size_t n) {
@@ -216,10 +219,14 @@ class NodeTree {
   const char* keepElsewhere(const char* s, size_t n);
 
   std::vector<Node> mNodes;
+  static constexpr uint32_t kNoTop = UINT32_MAX;
   std::vector<uint32_t> mOpen;  // indices of the open containers
+  uint32_t mTop = kNoTop;       // the innermost of them
   bool mMany = false;
+  // The key of the next member, and its bit.
   const char* mKey = nullptr;
   size_t mKeyLength = 0;
+  uint64_t mKeyBit = 0;
   // Texts: blocks kept from value to value; a text too long for a block gets
   // one of its own, released when the tree is cleared.
   std::vector<std::unique_ptr<char[]>> mBlocks;
