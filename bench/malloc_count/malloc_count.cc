@@ -15,8 +15,9 @@ static long long g_calls;
 
 long long cadhost_malloc_calls(void) { return __atomic_load_n(&g_calls, __ATOMIC_RELAXED); }
 
-// cadhost runs on one thread: a plain load and store, no locked add, keeps the count
-// cheap (under threads it would only be approximate).
+// A command runs on one thread (the read's parse thread has ended before it): a
+// plain load and store, no locked add, keeps the count cheap. While the read's two
+// threads run it is only approximate, and the figures count no malloc of the read.
 static void count(void) {
   __atomic_store_n(&g_calls, __atomic_load_n(&g_calls, __ATOMIC_RELAXED) + 1, __ATOMIC_RELAXED);
 }
