@@ -24,6 +24,7 @@ Acad::ErrorStatus insertEntity(AcDbBlockTableRecord* block, AcDbEntity* entity, 
   // Most blocks a command makes hold one or two entities: one allocation for both.
   if (ids.capacity() == 0) ids.reserve(2);
   ids.push_back(entity->objectId());
+  if (ids.size() == 1) noteGrownWhileLoading(block);
   if (id) *id = entity->objectId();
   return Acad::eOk;
 }

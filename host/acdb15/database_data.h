@@ -30,6 +30,9 @@ struct AcDbDatabaseData {
     uint32_t first;  // position of its first stub; it ends where the next run starts
   };
   std::vector<PendingRun> pendingRuns;
+  // While loading: the dictionaries and blocks that got their first entry, whose
+  // lists give their room for growth back when the loading ends.
+  std::vector<AcDbObjectId> grownLists;
 
   AcDbObjectId blockTable, layerTable, linetypeTable, namedObjects;
   // Layer "0" and linetype "ByLayer" as last found (see defaultLayer), and the
@@ -54,6 +57,8 @@ AcDbStub* claimStub(AcDbDatabase* db, uint64_t handle);
 // Gives the waiting stubs their handles and ends the loading state; false when
 // no free handle is left for one of them.
 bool finishLoading(AcDbDatabase* db);
+// A dictionary or block whose list got its first entry: noted while loading.
+void noteGrownWhileLoading(const AcDbObject* list);
 // The next handle no stub holds: above the highest handed out, round past the
 // largest handle to the smallest free one. 0 when every handle is taken.
 uint64_t nextFreeHandle(AcDbDatabase* db);

@@ -90,8 +90,10 @@ bool finishLoading(AcDbDatabase* db) {
   }
   // The drawing as read is what most of a run holds: the lists that grew while it
   // was read give their room for growth back.
-  for (AcDbStub& s : d->stubs) {
-    AcDbObject* o = s.object;
+  std::vector<AcDbObjectId> grown;
+  grown.swap(d->grownLists);
+  for (AcDbObjectId id : grown) {
+    AcDbObject* o = objectOf(id);
     if (!o || isDead(o)) continue;
     if (AcDbDictionary* dict = AcDbDictionary::cast(o)) {
       AcDbObjectState::entries(dict).shrink();
@@ -100,6 +102,11 @@ bool finishLoading(AcDbDatabase* db) {
     }
   }
   return true;
+}
+
+void noteGrownWhileLoading(const AcDbObject* list) {
+  AcDbDatabase* db = list->database();
+  if (db && db->data()->loading) db->data()->grownLists.push_back(list->objectId());
 }
 
 namespace {

@@ -17,7 +17,10 @@ AcDbObjectState::DictEntries& AcDbObjectState::entries(const AcDbDictionary* d) 
 namespace hostdb {
 
 bool insertEntry(AcDbDictionary* dict, std::string_view name, AcDbObjectId id) {
-  return AcDbObjectState::entries(dict).set(name, id);
+  bool first = AcDbObjectState::entries(dict).list.empty();
+  if (!AcDbObjectState::entries(dict).set(name, id)) return false;
+  if (first) noteGrownWhileLoading(dict);
+  return true;
 }
 
 }  // namespace hostdb

@@ -1,11 +1,16 @@
 // The parse runs ahead of the reading on a thread of its own, batch by batch:
 // what a drawing reads to, the first refusal and the warnings before it are the
-// same as when both run on one thread, across many batches.
+// same as when both run on one thread, across many batches. And what was read
+// keeps no room for growth in its lists.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "acdb15/dictionary_entries.h"
+#include "acdb15/object_state.h"
+#include "dbdict.h"
+#include "dbsymtb.h"
 #include "unit/acdb15/db_test_support.h"
 
 namespace {
@@ -111,6 +116,38 @@ TEST_F(ParseThread, StrictFieldsStopAtTheFirstUnknownField) {
   EXPECT_EQ(refused, nullptr);
   delete refused;
   EXPECT_EQ(error, "t.json: line 1, column 11: unknown field \"early\"");
+}
+
+TEST_F(ParseThread, TheListsReadGiveBackTheirRoomForGrowth) {
+  // A block of many entities and dictionaries of many entries, one inside another:
+  // each list holds what it was read with and no more.
+  std::string text = manyLines(1000, "", "");
+  text.pop_back();  // the drawing's closing brace
+  text += ", \"namedObjects\": {\"entries\": {\"D\": {\"type\": \"dictionary\", \"entries\": {";
+  for (int i = 0; i < 300; ++i)
+    text += (i ? ", " : "") + std::string("\"E") + std::to_string(i) + "\": {\"type\": \"xrecord\"}";
+  text += "}}}}}";
+  std::string error;
+  db = hostdb::readDrawingText(text, "t.json", &error);
+  ASSERT_NE(db, nullptr) << error;
+  AcDbBlockTable* table = nullptr;
+  ASSERT_EQ(db->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+  AcDbBlockTableRecord* model = nullptr;
+  ASSERT_EQ(table->getAt("*Model_Space", model, AcDb::kForRead), Acad::eOk);
+  table->close();
+  const std::vector<AcDbObjectId>& ids = AcDbObjectState::entities(model).ids;
+  EXPECT_EQ(ids.size(), 1000u);
+  EXPECT_EQ(ids.capacity(), ids.size());
+  model->close();
+  AcDbDictionary* named = nullptr;
+  ASSERT_EQ(db->getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
+  AcDbDictionary* inner = nullptr;
+  ASSERT_EQ(named->getAt("D", reinterpret_cast<AcDbObject*&>(inner), AcDb::kForRead), Acad::eOk);
+  named->close();
+  const auto& entries = AcDbObjectState::entries(inner).list;
+  EXPECT_EQ(entries.size(), 300u);
+  EXPECT_EQ(entries.capacity(), entries.size());
+  inner->close();
 }
 
 }  // namespace
