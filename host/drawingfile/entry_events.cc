@@ -49,17 +49,17 @@ bool hasSurrogate(const char* s, size_t n) {
   return false;
 }
 
-void put(hjson::NodeTree* into, uint8_t type, bool flag, double value, const char* text,
-         size_t length, uint64_t place) {
-  switch (type) {
-    case hjson::Value::kNull: into->null(place); break;
-    case hjson::Value::kBool: into->boolean(flag, place); break;
-    case hjson::Value::kNumber: into->number(value, place); break;
-    default: into->string(text, length, place); break;
-  }
-}
 
 }  // namespace
+
+void EntryEvents::put(hjson::NodeTree* into, const Scalar& v, uint64_t place) {
+  switch (v.type) {
+    case hjson::Value::kNull: into->null(place); break;
+    case hjson::Value::kBool: into->boolean(v.flag, place); break;
+    case hjson::Value::kNumber: into->number(v.value, place); break;
+    default: into->string(v.text, v.length, place); break;
+  }
+}
 
 EntryEvents::EntryEvents(EntryQueue* queue, bool strictFields, size_t (*tell)(void*),
                          void* stream)
@@ -234,7 +234,7 @@ bool EntryEvents::scalar(const Scalar& v) {
   mLast = tell();
   if (mSkipDepth > 0) return true;
   if (mCapture) {
-    put(mCapture, v.type, v.flag, v.value, v.text, v.length, place);
+    put(mCapture, v, place);
     return true;
   }
   bool stream;
@@ -245,22 +245,34 @@ bool EntryEvents::scalar(const Scalar& v) {
   if (slot == kNone && !mFrames.empty()) return unknownField(place, mFrames.back().key);
   if (slot == kDrawingRoot) return fail(place + 1, "a drawing must be a JSON object");
   if (!beginCapture(slot, place)) return false;
-  put(mCapture, v.type, v.flag, v.value, v.text, v.length, place);
+  put(mCapture, v, place);
   return complete(slot);
+}
+
+bool EntryEvents::openCaptured(bool object, uint64_t at) {
+  mLast = at + 1;
+  if (++mDepth > kMaxDepth) return tooDeep();
+  mCapture->open(object, at);
+  ++mCaptureDepth;
+  return true;
+}
+
+bool EntryEvents::closeCaptured(uint64_t after) {
+  mLast = after;
+  --mDepth;
+  mCapture->close();
+  --mCaptureDepth;
+  return true;
 }
 
 bool EntryEvents::start(bool object) {
   // The parser tells of a bracket once it took it.
   uint64_t at = tell() - 1;
+  if (mCapture) return openCaptured(object, at);  // nothing is skipped inside a capture
   mLast = at + 1;
   if (++mDepth > kMaxDepth) return tooDeep();
   if (mSkipDepth > 0) {
     ++mSkipDepth;
-    return true;
-  }
-  if (mCapture) {
-    mCapture->open(object, at);
-    ++mCaptureDepth;
     return true;
   }
   bool stream;
@@ -287,8 +299,7 @@ bool EntryEvents::start(bool object) {
           // The block is made when its entities begin, if its name came first.
           if (!parent.made && parent.members.root().find("name")) {
             parent.made = true;
-            mBatch->add(EntryOp::kMakeBlock).value = static_cast<uint32_t>(mBatch->tree.size());
-            mBatch->tree.copy(parent.members.root());
+            mBatch->addCopy(EntryOp::kMakeBlock, parent.members.root());
             if (!added()) return false;
           }
           break;
@@ -296,8 +307,7 @@ bool EntryEvents::start(bool object) {
         case kNamed:
           f.kind = kNamedEntries;
           parent.made = true;
-          mBatch->add(EntryOp::kMakeNamed).value = static_cast<uint32_t>(mBatch->tree.size());
-          mBatch->tree.copy(parent.members.root());
+          mBatch->addCopy(EntryOp::kMakeNamed, parent.members.root());
           if (!added()) return false;
           break;
         default: return false;
@@ -319,15 +329,16 @@ bool EntryEvents::start(bool object) {
 }
 
 bool EntryEvents::end() {
+  if (mCaptureDepth > 1) return closeCaptured(tell());
   mLast = tell();
   --mDepth;
   if (mSkipDepth > 0) {
     --mSkipDepth;
     return true;
   }
-  if (mCapture) {
+  if (mCapture) {  // the captured value itself
     mCapture->close();
-    if (--mCaptureDepth > 0) return true;
+    mCaptureDepth = 0;
     return complete(mSlot);
   }
   Frame f = std::move(mFrames.back());
@@ -338,9 +349,7 @@ bool EntryEvents::end() {
     case kTable: mBatch->add(EntryOp::kTableDone).number = f.layers; return added();
     case kBlocks: mBatch->add(EntryOp::kBlocksDone); return added();
     case kBlock: {
-      EntryItem& item = mBatch->add(EntryOp::kBlockEnd);
-      item.value = static_cast<uint32_t>(mBatch->tree.size());
-      mBatch->tree.copy(f.members.root());
+      EntryItem& item = mBatch->addCopy(EntryOp::kBlockEnd, f.members.root());
       if (f.waiting.building()) {
         f.waiting.close();
         item.second = static_cast<uint32_t>(mBatch->tree.size());
@@ -349,8 +358,7 @@ bool EntryEvents::end() {
       return added();
     }
     case kNamed: {
-      mBatch->add(EntryOp::kNamedEnd).value = static_cast<uint32_t>(mBatch->tree.size());
-      mBatch->tree.copy(f.members.root());
+      mBatch->addCopy(EntryOp::kNamedEnd, f.members.root());
       return added();
     }
     default: return true;

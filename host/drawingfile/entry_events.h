@@ -171,6 +171,11 @@ class EntryEvents {
   bool scalar(const Scalar& v);
   bool start(bool object);
   bool end();
+  // A container inside the value being captured, whose bracket is at at, and the
+  // end of one that is not the captured value itself (the text resumes at after).
+  bool openCaptured(bool object, uint64_t at);
+  bool closeCaptured(uint64_t after);
+  static void put(hjson::NodeTree* into, const Scalar& v, uint64_t place);
   // The slot of a value that begins here, and whether it is a container to stream.
   void beginValue(bool isContainer, bool object, bool* stream, Slot* slot, std::string* wrong);
   bool complete(Slot slot);
@@ -231,30 +236,14 @@ class StreamEntryEvents : public EntryEvents {
     }
     return EntryEvents::Key(s, n, copy);
   }
-  bool StartObject() { return mCapture ? open(true) : start(true); }
-  bool StartArray() { return mCapture ? open(false) : start(false); }
-  bool EndObject(rapidjson::SizeType) { return mCaptureDepth > 1 ? close() : end(); }
-  bool EndArray(rapidjson::SizeType) { return mCaptureDepth > 1 ? close() : end(); }
+  // The parser tells of a bracket once it took it.
+  bool StartObject() { return mCapture ? openCaptured(true, mIn->Tell() - 1) : start(true); }
+  bool StartArray() { return mCapture ? openCaptured(false, mIn->Tell() - 1) : start(false); }
+  bool EndObject(rapidjson::SizeType) { return mCaptureDepth > 1 ? closeCaptured(mIn->Tell()) : end(); }
+  bool EndArray(rapidjson::SizeType) { return mCaptureDepth > 1 ? closeCaptured(mIn->Tell()) : end(); }
 
  private:
   static size_t tellOf(void* stream) { return static_cast<Stream*>(stream)->Tell(); }
-  // A container inside the value being captured.
-  bool open(bool object) {
-    uint64_t at = mIn->Tell() - 1;  // the parser tells of a bracket once it took it
-    mLast = at + 1;
-    if (++mDepth > kMaxDepth) return tooDeep();
-    mCapture->open(object, at);
-    ++mCaptureDepth;
-    return true;
-  }
-  // The end of one that is not the captured value itself.
-  bool close() {
-    mLast = mIn->Tell();
-    --mDepth;
-    mCapture->close();
-    --mCaptureDepth;
-    return true;
-  }
 
   Stream* mIn;
 };

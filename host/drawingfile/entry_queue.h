@@ -52,6 +52,13 @@ struct EntryBatch {
   EntryBatch() { tree.keepValues(); }
   // The next item, made empty; its value goes into tree.
   EntryItem& add(EntryOp op);
+  // The next item, its value a copy of v (from another tree).
+  EntryItem& addCopy(EntryOp op, const hjson::Node& v) {
+    EntryItem& item = add(op);
+    item.value = static_cast<uint32_t>(tree.size());
+    tree.copy(v);
+    return item;
+  }
   void clear() {
     tree.clear();
     count = 0;
