@@ -249,22 +249,6 @@ bool EntryEvents::scalar(const Scalar& v) {
   return complete(slot);
 }
 
-bool EntryEvents::openCaptured(bool object, uint64_t at) {
-  mLast = at + 1;
-  if (++mDepth > kMaxDepth) return tooDeep();
-  mCapture->open(object, at);
-  ++mCaptureDepth;
-  return true;
-}
-
-bool EntryEvents::closeCaptured(uint64_t after) {
-  mLast = after;
-  --mDepth;
-  mCapture->close();
-  --mCaptureDepth;
-  return true;
-}
-
 bool EntryEvents::start(bool object) {
   // The parser tells of a bracket once it took it.
   uint64_t at = tell() - 1;

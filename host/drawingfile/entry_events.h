@@ -173,8 +173,20 @@ class EntryEvents {
   bool end();
   // A container inside the value being captured, whose bracket is at at, and the
   // end of one that is not the captured value itself (the text resumes at after).
-  bool openCaptured(bool object, uint64_t at);
-  bool closeCaptured(uint64_t after);
+  bool openCaptured(bool object, uint64_t at) {
+    mLast = at + 1;
+    if (++mDepth > kMaxDepth) return tooDeep();
+    mCapture->open(object, at);
+    ++mCaptureDepth;
+    return true;
+  }
+  bool closeCaptured(uint64_t after) {
+    mLast = after;
+    --mDepth;
+    mCapture->close();
+    --mCaptureDepth;
+    return true;
+  }
   static void put(hjson::NodeTree* into, const Scalar& v, uint64_t place);
   // The slot of a value that begins here, and whether it is a container to stream.
   void beginValue(bool isContainer, bool object, bool* stream, Slot* slot, std::string* wrong);
