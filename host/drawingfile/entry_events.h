@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "drawingfile/entry_queue.h"
-#include "drawingfile/key_set.h"
 #include "drawingfile/rapidjson_headers.h"
+#include "json/key_set.h"
 #include "json/node.h"
 
 namespace drawingfile {
@@ -61,15 +61,27 @@ inline bool quickNumber(const char* s, size_t n, double* out) {
 
 // Whether a text is all ASCII, eight bytes at a time: such a text has no byte
 // of an escaped surrogate (below), which most texts are spared the look for.
+// The last bytes are read as one word that overlaps the one before, and a short
+// text as two such halves, so that no text is looked at byte by byte.
 inline bool asciiText(const char* s, size_t n) {
   uint64_t high = 0;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
+  if (n >= 8) {
     uint64_t word;
-    std::memcpy(&word, s + i, 8);
+    for (size_t i = 0; i + 8 <= n; i += 8) {
+      std::memcpy(&word, s + i, 8);
+      high |= word;
+    }
+    std::memcpy(&word, s + n - 8, 8);
     high |= word;
+  } else if (n >= 4) {
+    uint32_t first, last;
+    std::memcpy(&first, s, 4);
+    std::memcpy(&last, s + n - 4, 4);
+    high = first | last;
+  } else if (n > 0) {
+    high = static_cast<unsigned char>(s[0]) | static_cast<unsigned char>(s[n / 2]) |
+           static_cast<unsigned char>(s[n - 1]);
   }
-  for (; i < n; ++i) high |= static_cast<unsigned char>(s[i]);
   return (high & 0x8080808080808080ull) == 0;
 }
 
@@ -135,7 +147,7 @@ class EntryEvents {
     Kind kind;
     bool layers = false;                   // kTable
     std::string key;                       // the key of the member being read
-    KeySet keys;                           // streamed objects: the keys seen
+    hjson::KeySet keys;                    // streamed objects: the keys seen
     // kBlock, kNamed: the other members, an object kept open while they come.
     hjson::NodeTree members;
     bool made = false;  // kBlock, kNamed: the reader was told to make it

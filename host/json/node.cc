@@ -118,20 +118,18 @@ bool NodeTree::keyOfLarge(const char* s, size_t n, uint64_t bit) {
   const Node& object = mNodes[mTop];
   size_t level = mOpen.size() - 1;
   if (mSeen.size() <= level) mSeen.resize(level + 1);
-  std::unique_ptr<std::unordered_set<std::string_view>>& seen = mSeen[level];
-  if (!seen) seen = std::make_unique<std::unordered_set<std::string_view>>();
+  KeySet& seen = mSeen[level];
   if (object.mLength == kLinearKeyCheck) {
     // Crossing into the large: the keys so far, then by hash from here on.
-    seen->clear();
+    seen.clear();
     for (const Node* at = &object + 1, *end = mNodes.data() + mNodes.size(); at != end;
          at += at->mSpan)
-      seen->insert(at->key());
+      seen.insert(at->key());
   }
-  if (seen->count(key)) return false;
+  if (!seen.insert(key)) return false;
   mKey = keep(s, n);
   mKeyLength = n;
   mKeyBit = bit;
-  seen->insert(std::string_view(mKey, n));
   return true;
 }
 

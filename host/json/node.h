@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "json/json.h"
+#include "json/key_set.h"
 
 namespace hjson {
 
@@ -236,7 +236,7 @@ class NodeTree {
   char* mFreeEnd = nullptr;
   std::vector<std::unique_ptr<char[]>> mLarge;
   // Large objects check their keys by hash; a set per level, kept for reuse.
-  std::vector<std::unique_ptr<std::unordered_set<std::string_view>>> mSeen;
+  std::vector<KeySet> mSeen;
 };
 
 }  // namespace hjson

@@ -93,6 +93,23 @@ TEST_F(ReaderSyntax, TextThatIsNotUtf8IsRefusedAtItsPlace) {
   EXPECT_NE(saved.find("\"name\": \"\xe2\x82\xac\xf0\x9f\x98\x80\""), std::string::npos) << saved;
 }
 
+// The look for a lone low surrogate is skipped for text that is all ASCII, which
+// is told a word at a time: the escape is found at every place of texts of every
+// length, as a value and as a key.
+TEST_F(ReaderSyntax, ALoneLowSurrogateIsFoundAtEveryPlaceOfAText) {
+  for (size_t length = 1; length <= 20; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      std::string text = std::string(at, 'a') + "\\uDC00" + std::string(length - at - 1, 'b');
+      for (bool key : {false, true}) {
+        std::string drawing = key ? "{\"layers\": [{\"name\": \"L\", \"" + text + "\": 1}]}"
+                                  : "{\"layers\": [{\"name\": \"" + text + "\"}]}";
+        EXPECT_NE(refusal(drawing).find("a \\u escape of an unpaired surrogate"), std::string::npos)
+            << drawing;
+      }
+    }
+  }
+}
+
 TEST_F(ReaderSyntax, RefusedTextIsShownEscapedOnItsLine) {
   EXPECT_EQ(refusal("{\"blocks\": [{\"name\": \"*Model_Space\", \"entities\": "
                     "[{\"type\": \"li\\nne\\u0007\\\"\"}]}]}"),

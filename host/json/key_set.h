@@ -1,6 +1,7 @@
-// The keys seen in an object that is read member by member (the named objects'
-// entries may be millions): an open-addressing table of offsets into one arena of
-// the keys, so that a key costs its bytes and a slot, and no allocation of its own.
+// The keys seen in an object, to refuse a duplicate: an open-addressing table of
+// offsets into one arena of the keys, so that a key costs its bytes and a slot,
+// and no allocation of its own. Objects read member by member (the named objects'
+// entries may be millions) and large objects inside an entry use it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace drawingfile {
+namespace hjson {
 
 class KeySet {
  public:
@@ -33,6 +34,13 @@ class KeySet {
     }
   }
   size_t size() const { return mCount; }
+  // Empty again, its room kept for the next object.
+  void clear() {
+    if (!mCount) return;
+    mSlots.assign(mSlots.size(), Slot());
+    mArena.clear();
+    mCount = 0;
+  }
 
  private:
   struct Slot {
@@ -67,4 +75,4 @@ class KeySet {
   size_t mCount = 0;
 };
 
-}  // namespace drawingfile
+}  // namespace hjson
