@@ -12,7 +12,8 @@ allocator preloaded, bench/malloc_count), the heap held per item, the peak again
 the heap held after the command, and with --instructions callgrind's instructions
 per item inside the command and inside its floor.
 
-Each figure is the median of --repeat runs. A run fails (exit status 1 of the
+Each figure is the median of --repeat runs (`cat`: the fastest). The anchors and
+the runs of cadhost take turns, one round after another. A run fails (exit status 1 of the
 runner) when cadhost ends with a status other than 0, writes anything on standard
 error (a contract violation), or its transcript does not show every item treated.
 
@@ -179,19 +180,31 @@ def measure_size(suite, n, bin_dir, cache, work, repeat, timeout):
     drawing = benchlib.drawing_for(suite.generator, suite.stem, n, cache)
     size = os.path.getsize(drawing)
     result = {"n": n, "items": suite.items(n), "file": size}
-    result["cat"] = anchor_cat(drawing, repeat)
-    result["parse"], _ = anchor_json(bin_dir, ["parse", drawing], repeat)
-    for command in (OPEN_SAVE, suite.command, suite.floor):
-        saved = os.path.join(work, "saved_%s.json" % command.name.replace("+", "_"))
-        run = run_cadhost(bin_dir, drawing, command, n, saved, work, repeat, timeout)
-        if run is None:
-            return None
-        result[command.name] = run
-        result[command.name + " saved"] = os.path.getsize(saved)
-    # The writer anchor writes the drawing that the command saved.
-    saved = os.path.join(work, "saved_%s.json" % suite.command.name)
-    result["write"], result["write bytes"] = anchor_json(
-        bin_dir, ["write", saved, os.path.join(work, "anchor_written.json")], repeat)
+    commands = (OPEN_SAVE, suite.command, suite.floor)
+    runs = {c.name: [] for c in commands}
+    cats, parses, writes = [], [], []
+    # The anchors and the runs of cadhost take turns, round by round, so that a
+    # change in the machine's load falls on both alike.
+    for _ in range(repeat):
+        cats.append(anchor_cat(drawing, 1))
+        parses.append(anchor_json(bin_dir, ["parse", drawing], 1)[0])
+        for command in commands:
+            saved = os.path.join(work, "saved_%s.json" % command.name.replace("+", "_"))
+            run = run_cadhost(bin_dir, drawing, command, n, saved, work, 1, timeout)
+            if run is None:
+                return None
+            runs[command.name].append(run)
+            result[command.name + " saved"] = os.path.getsize(saved)
+            if command is suite.command:
+                # The writer anchor writes the drawing that the command saved.
+                seconds, result["write bytes"] = anchor_json(
+                    bin_dir, ["write", saved, os.path.join(work, "anchor_written.json")], 1)
+                writes.append(seconds)
+    result["cat"] = min(cats)
+    result["parse"] = statistics.median(parses)
+    result["write"] = statistics.median(writes)
+    for command in commands:
+        result[command.name] = median_run(runs[command.name])
     return result
 
 

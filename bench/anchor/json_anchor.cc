@@ -7,7 +7,9 @@
 //
 // Each prints "BYTES SECONDS" (the bytes read or written) on standard output. The
 // parse takes the flags the drawing reader needs: full-precision numbers and
-// validated UTF-8.
+// validated UTF-8. The reader also takes each number as its text and converts it
+// itself (RapidJSON 1.1's conversion is wrong for some texts, such as 0e308); the
+// anchor keeps RapidJSON's own conversion, a little faster.
 #include <time.h>
 
 #include <cstdio>
