@@ -18,6 +18,15 @@ struct ReadOptions {
   // The text is parsed on a thread of its own, ahead of the reading into the
   // database; false parses and reads on the caller's thread, turn by turn.
   bool parseThread = true;
+  // With the parse on its own thread, a large file's block entities are parsed in
+  // parts ahead of it, on one more thread, each part about this many bytes: 0
+  // chooses by the file's size (and a small file is not split); a text read from
+  // memory never is.
+  uint64_t partBytes = 0;
+  // Tests: the main parse waits for each guess of where a part begins, so that
+  // parts are taken however the threads run; set, partsTaken counts them.
+  bool partsInTurn = false;
+  size_t* partsTaken = nullptr;
   // Takes one line per warning ("FILE: line L, column C: unknown field \"F\"").
   std::function<void(const std::string&)> warn;
 };

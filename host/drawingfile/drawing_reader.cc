@@ -5,9 +5,12 @@
 // dwgInFields; a block's entities and the named objects' entries are taken one
 // by one. Names of layers, linetypes and blocks that an entry uses before the file
 // defines them are resolved at the end, each with its place for a refusal.
+// The parse runs on a thread of its own, and a large file's block entities are
+// parsed in parts on one more (entry_split.h).
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -37,6 +40,8 @@
 #include "drawingfile/drawing_file.h"
 #include "drawingfile/entry_events.h"
 #include "drawingfile/entry_queue.h"
+#include "drawingfile/entry_split.h"
+#include "drawingfile/file_text_stream.h"
 #include "drawingfile/rapidjson_headers.h"
 #include "drawingfile/text_place.h"
 #include "rxregsvc.h"
@@ -81,6 +86,8 @@ class Reader : public FileReadHooks {
   bool assembly(const hjson::Node& v);
   // Does what a batch of the parse says, item by item; false at the first refusal.
   bool take(const drawingfile::EntryBatch& batch);
+  // The parts of the entities that are parsed apart, for the items that say so.
+  void splitWith(drawingfile::EntrySplit* split) { mSplit = split; }
   bool finish();
 
   // Refusals: the first is kept.
@@ -111,6 +118,7 @@ class Reader : public FileReadHooks {
   bool unknownField(uint64_t keyPlace, const std::string& key);
   // The members of an entry that its reading did not use, and of its graphics.
   bool checkUsed(const hjson::Node& entry);
+  bool takePart(uint32_t slot);
 
   std::string placeOf(uint64_t offset) override {
     return mPlaces.lineColumn(mPlaces.valueStart(offset));
@@ -160,6 +168,7 @@ class Reader : public FileReadHooks {
   bool mLayersDone = false, mLinetypesDone = false, mBlocksDone = false;
   // The block and the named objects being read, once made.
   AcDbBlockTableRecord* mBlock = nullptr;
+  drawingfile::EntrySplit* mSplit = nullptr;
   AcDbDictionary* mNamed = nullptr;
 };
 
@@ -537,10 +546,24 @@ bool Reader::take(const drawingfile::EntryBatch& batch) {
         break;
       case EntryOp::kFail: ok = failAt(item.number, item.text); break;
       case EntryOp::kUnknownField: ok = unknownField(item.number, item.text); break;
+      case EntryOp::kPart: ok = takePart(static_cast<uint32_t>(item.number)); break;
     }
     if (!ok) return false;
   }
   return true;
+}
+
+bool Reader::takePart(uint32_t slot) {
+  drawingfile::EntryQueue& part = mSplit->partQueue(slot);
+  bool ok = true;
+  // Every batch is given back, so that the part's room is free for the next.
+  while (drawingfile::EntryBatch* batch = part.next()) {
+    ok = ok && take(*batch);
+    part.giveBack(batch);
+  }
+  mSplit->partTaken(slot);
+  if (mOptions.partsTaken) ++*mOptions.partsTaken;
+  return ok;
 }
 
 bool Reader::finish() {
@@ -581,11 +604,7 @@ std::string parseErrorText(rapidjson::ParseErrorCode code, uint64_t offset, Text
   }
 }
 
-// The parser recurses: the handler refuses nesting deeper than kMaxDepth before
-// the parser goes a level deeper, which bounds its stack.
-constexpr unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag |
-                                 rapidjson::kParseValidateEncodingFlag |
-                                 rapidjson::kParseNumbersAsStringsFlag;
+using drawingfile::kParseFlags;
 
 // What the parse left: its result and where it stopped.
 struct ParseEnd {
@@ -632,11 +651,21 @@ class ParseRun {
   std::thread mThread;
 };
 
+// Files smaller than this are not split: a thread more costs more than it gains.
+constexpr uint64_t kSplitFrom = 256 << 10;
+
+uint64_t partBytesFor(uint64_t size, const ReadOptions& options) {
+  if (options.partBytes) return options.partBytes;
+  if (size < kSplitFrom) return 0;
+  return std::min<uint64_t>(std::max<uint64_t>(size / 32, 32 << 10), 1 << 20);
+}
+
 // size: the length of the text, so that a zero byte (where the parser sees the end)
-// is not taken for the end.
+// is not taken for the end. splitFd: the file, when its entities may be parsed in
+// parts apart (-1: not).
 template <class Stream>
 AcDbDatabase* readStream(Stream& stream, uint64_t size, const std::string& name, TextPlaces places,
-                         const ReadOptions& options, std::string* error) {
+                         const ReadOptions& options, std::string* error, int splitFd = -1) {
   AcDbDatabase* db;
   {
     BareDatabaseScope bare;
@@ -650,14 +679,24 @@ AcDbDatabase* readStream(Stream& stream, uint64_t size, const std::string& name,
     ParseEnd end;
     std::exception_ptr thrown;
     drawingfile::EntryQueue queue;
+    std::unique_ptr<drawingfile::EntrySplit> split;
+    uint64_t partBytes = partBytesFor(size, options);
+    if (splitFd >= 0 && options.parseThread && partBytes) {
+      split = std::make_unique<drawingfile::EntrySplit>(splitFd, size, partBytes,
+                                                        options.strictFields, options.partsInTurn);
+      if (split->start()) reader.splitWith(split.get());
+      else split.reset();
+    }
     auto parse = [&] {
       try {
         drawingfile::StreamEntryEvents<Stream> events(&queue, options.strictFields, &stream);
+        if (split) events.splitWith(split.get());
         rapidjson::Reader parser;
         end.result = parser.Parse<kParseFlags>(stream, events);
         events.finish();
         end.done = events.done();
         end.tell = stream.Tell();
+        if (events.stoppedForPart()) end.result = split->result();
       } catch (...) {
         thrown = std::current_exception();
       }
@@ -667,11 +706,22 @@ AcDbDatabase* readStream(Stream& stream, uint64_t size, const std::string& name,
       ParseRun run(&queue, parse,
                    [&reader](const drawingfile::EntryBatch& b) { return reader.take(b); },
                    options.parseThread);
+      // On every way out, a parse waiting for a part is released before it is
+      // waited for.
+      struct StopSplit {
+        drawingfile::EntrySplit* split;
+        ~StopSplit() {
+          if (split) split->stop();
+        }
+      } stopSplit{split.get()};
       if (run.onOwnThread()) {
         while (drawingfile::EntryBatch* batch = queue.next()) {
           bool taken = !reader.failed() && reader.take(*batch);
           queue.giveBack(batch);
-          if (!taken) queue.stop();
+          if (!taken) {
+            queue.stop();
+            if (split) split->stop();
+          }
         }
       }
       run.join();
@@ -731,6 +781,18 @@ AcDbDatabase* readDrawingFile(const std::string& path, const ReadOptions& option
   std::unique_ptr<FILE, int (*)(FILE*)> closer(f, &std::fclose);
   struct stat st;
   uint64_t size = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
+  if (size) {
+    // A file: read with pread, so that parts of its entities can be parsed apart.
+    drawingfile::FileTextStream stream(fileno(f), 0);
+    AcDbDatabase* db = readStream(stream, size, path, TextPlaces::ofFile(path), options, error,
+                                  fileno(f));
+    if (db && stream.failed()) {
+      if (error) *error = path + ": cannot be read";
+      delete db;
+      return nullptr;
+    }
+    return db;
+  }
   std::vector<char> buffer(1 << 16);
   rapidjson::FileReadStream stream(f, buffer.data(), buffer.size());
   AcDbDatabase* db = readStream(stream, size, path, TextPlaces::ofFile(path), options, error);

@@ -66,6 +66,23 @@ EntryEvents::EntryEvents(EntryQueue* queue, bool strictFields, size_t (*tell)(vo
     : mQueue(queue), mBatch(queue->fresh()), mStrictFields(strictFields), mTell(tell),
       mStream(stream) {}
 
+void EntryEvents::continueEntities(uint64_t limit) {
+  mFrames.clear();
+  Frame root, blocks, block;
+  root.kind = kRoot;
+  root.key = "blocks";
+  blocks.kind = kBlocks;
+  block.kind = kBlock;
+  block.key = "entities";
+  block.made = true;
+  mFrames.push_back(std::move(root));
+  mFrames.push_back(std::move(blocks));
+  mFrames.push_back(std::move(block));
+  mDepth = 3;  // the list opens at the depth of a block's entities
+  mPartLimit = limit;
+  mSkipItem = true;
+}
+
 void EntryEvents::finish() {
   if (mBatch && mBatch->count) mQueue->hand(mBatch);
   mBatch = nullptr;
@@ -237,6 +254,10 @@ bool EntryEvents::scalar(const Scalar& v) {
     put(mCapture, v, place);
     return true;
   }
+  if (mSkipItem) {  // a part's first item, not the file's
+    mSkipItem = false;
+    return true;
+  }
   bool stream;
   Slot slot;
   std::string wrong;
@@ -364,6 +385,7 @@ bool EntryEvents::complete(Slot slot) {
         return true;
       }
       op = EntryOp::kEntity;
+      mEntityEnded = true;
       break;
     case kTilemode: op = EntryOp::kTilemode; break;
     case kSysVars: op = EntryOp::kSysVars; break;

@@ -10,9 +10,12 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "drawingfile/entry_queue.h"
+#include "drawingfile/entry_split.h"
+#include "drawingfile/file_text_stream.h"
 #include "drawingfile/rapidjson_headers.h"
 #include "json/key_set.h"
 #include "json/node.h"
@@ -22,6 +25,13 @@ namespace drawingfile {
 // Deeper nesting than any drawing needs is refused, so that a damaged file cannot
 // make the values of one entry arbitrarily deep.
 constexpr int kMaxDepth = 1000;
+
+// The parser recurses: the handler refuses nesting deeper than kMaxDepth before
+// the parser goes a level deeper, which bounds its stack. Numbers come as their
+// text (below).
+constexpr unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag |
+                                 rapidjson::kParseValidateEncodingFlag |
+                                 rapidjson::kParseNumbersAsStringsFlag;
 
 // Most numbers of a drawing: no exponent, at most 15 significant digits and 22
 // after the point. The digits as an integer are exact in a double, and so is the
@@ -117,6 +127,21 @@ class EntryEvents {
   bool done() const { return mDone; }
   // Hands the last batch over, after the parse.
   void finish();
+
+  // A part of a block's entities (EntrySplit): the text goes on as the rest of a
+  // list of entities, after one item that is not the file's; the part ends after
+  // the first entity that ends at or beyond limit, or where the list ends.
+  void continueEntities(uint64_t limit);
+  // Whether the part ended there, and where the main parse goes on: just after
+  // its last entity, or at the list's closing bracket.
+  bool partEnded() const { return mPartEnded; }
+  uint64_t partEnd() const { return mPartEnd; }
+  // The reader stopped before a batch could be had: nothing is to be parsed.
+  bool stopped() const { return mBatch == nullptr; }
+  // The main parse: parts of entities are parsed by split too.
+  void splitWith(EntrySplit* split) { mSplit = split; }
+  // The main parse stopped where a part it took stopped (refused, or no JSON).
+  bool stoppedForPart() const { return mStoppedForPart; }
 
  protected:
   enum Kind {
@@ -222,6 +247,15 @@ class EntryEvents {
   int mSkipDepth = 0;
   int mDepth = 0;
   bool mDone = false;
+  // An entity of a made block's list ended with the last event.
+  bool mEntityEnded = false;
+  // A part: where it may end, its first item to skip, where it ended.
+  uint64_t mPartLimit = 0;
+  bool mSkipItem = false;
+  bool mPartEnded = false;
+  uint64_t mPartEnd = 0;
+  EntrySplit* mSplit = nullptr;
+  bool mStoppedForPart = false;
 };
 
 // The handler the parser drives: the values of an entry being captured, which
@@ -263,11 +297,58 @@ class StreamEntryEvents : public EntryEvents {
   // The parser tells of a bracket once it took it.
   bool StartObject() { return mCapture ? openCaptured(true, mIn->Tell() - 1) : start(true); }
   bool StartArray() { return mCapture ? openCaptured(false, mIn->Tell() - 1) : start(false); }
-  bool EndObject(rapidjson::SizeType) { return mCaptureDepth > 1 ? closeCaptured(mIn->Tell()) : end(); }
-  bool EndArray(rapidjson::SizeType) { return mCaptureDepth > 1 ? closeCaptured(mIn->Tell()) : end(); }
+  bool EndObject(rapidjson::SizeType) {
+    if (mCaptureDepth > 1) return closeCaptured(mIn->Tell());
+    mEntityEnded = false;
+    if (!end()) return false;
+    return !mEntityEnded || afterEntity();
+  }
+  bool EndArray(rapidjson::SizeType) {
+    if (mCaptureDepth > 1) return closeCaptured(mIn->Tell());
+    if (mPartLimit && !mCapture && mFrames.back().kind == kEntities) {
+      mPartEnd = mIn->Tell() - 1;  // the list's closing bracket
+      mPartEnded = true;
+      return false;
+    }
+    mEntityEnded = false;
+    if (!end()) return false;
+    return !mEntityEnded || afterEntity();
+  }
 
  private:
   static size_t tellOf(void* stream) { return static_cast<Stream*>(stream)->Tell(); }
+
+  // After an entity of a made block's list: a part ends, or the main parse comes
+  // to where a part begins and goes on after it.
+  bool afterEntity() {
+    uint64_t at = mIn->Tell();
+    if (mPartLimit) {
+      if (at < mPartLimit) return true;
+      mPartEnd = at;
+      mPartEnded = true;
+      return false;
+    }
+    if constexpr (std::is_same<Stream, FileTextStream>::value) {
+      if (!mSplit) return true;
+      uint64_t resume = 0;
+      uint32_t slot = 0;
+      bool ok = false;
+      if (mSplit->atEntityEnd(at, &resume, &slot, &ok) == EntrySplit::kGoOn) return true;
+      mBatch->add(EntryOp::kPart).number = slot;
+      // Handed over at once, so that the reader comes to the part and frees its
+      // batches whatever the main parse does next.
+      mQueue->hand(mBatch);
+      mBatch = mQueue->fresh();
+      if (!ok) {
+        mStoppedForPart = true;
+        return false;
+      }
+      if (!mBatch) return false;
+      mIn->jumpTo(resume);
+      mLast = resume;
+    }
+    return true;
+  }
 
   Stream* mIn;
 };

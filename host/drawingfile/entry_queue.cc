@@ -19,8 +19,14 @@ EntryQueue::EntryQueue() {
   }
 }
 
+EntryQueue::EntryQueue(Growing) : mGrows(true) {}
+
 EntryBatch* EntryQueue::fresh() {
   std::unique_lock<std::mutex> lock(mMutex);
+  if (mGrows && !mStopped && mFree.empty()) {
+    mAll.push_back(std::make_unique<EntryBatch>());
+    mFree.push_back(mAll.back().get());
+  }
   mChanged.wait(lock, [this] { return mStopped || !mFree.empty(); });
   if (mStopped) return nullptr;
   EntryBatch* batch = mFree.back();
@@ -76,6 +82,15 @@ void EntryQueue::stop() {
     mStopped = true;
   }
   mChanged.notify_all();
+}
+
+void EntryQueue::reopen() {
+  std::lock_guard<std::mutex> lock(mMutex);
+  mFree.clear();
+  for (const std::unique_ptr<EntryBatch>& b : mAll) mFree.push_back(b.get());
+  mReady.clear();
+  mFinished = false;
+  mStopped = false;
 }
 
 }  // namespace drawingfile

@@ -37,6 +37,7 @@ enum class EntryOp : uint8_t {
   kNamedEnd,      // value: the named objects' members
   kFail,          // number: offset + 1 of the place (0 for none); text: the refusal
   kUnknownField,  // number: offset of the value; text: its key
+  kPart,          // number: the slot of a part parsed apart, whose batches come next
 };
 
 struct EntryItem {
@@ -76,6 +77,10 @@ struct EntryBatch {
 class EntryQueue {
  public:
   EntryQueue();
+  // A queue that makes a new batch whenever none is free, for a part of the text
+  // parsed ahead, whose batches wait until the reader comes to them.
+  struct Growing {};
+  explicit EntryQueue(Growing);
   // Before the parse begins: the queue runs on the parse's thread, each batch
   // handed over given to consume at once, which says false to stop the parse.
   void consumeWith(std::function<bool(const EntryBatch&)> consume) {
@@ -97,9 +102,13 @@ class EntryQueue {
   void giveBack(EntryBatch* batch);
   // The reader takes no more: the parse stops at its next batch.
   void stop();
+  // Empty again for another run of batches, once the reader took every batch
+  // (or it stopped): every batch is free.
+  void reopen();
 
  private:
   static constexpr size_t kBatches = 8;
+  bool mGrows = false;
   std::function<bool(const EntryBatch&)> mConsume;
   std::mutex mMutex;
   std::condition_variable mChanged;

@@ -4,6 +4,11 @@
 // keeps no room for growth in its lists.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -35,14 +40,43 @@ struct Outcome {
   std::string error;
   std::string saved;
   std::vector<std::string> warnings;
+  size_t parts = 0;
 };
 
-Outcome readBoth(const std::string& text, bool parseThread) {
+// The ways to read: parse and reading turn by turn on one thread; the parse on a
+// thread of its own; and from a file, a block's entities parsed in small parts on
+// one more thread.
+enum class Way { kOneThread, kParseThread, kParts };
+
+// The file's name as the text's, so that messages compare.
+std::string asText(std::string line, const std::string& path) {
+  if (line.compare(0, path.size(), path) == 0) line.replace(0, path.size(), "t.json");
+  return line;
+}
+
+Outcome readWay(const std::string& text, Way way, bool strictFields = false) {
   Outcome out;
   hostdb::ReadOptions options;
-  options.parseThread = parseThread;
+  options.strictFields = strictFields;
+  options.parseThread = way != Way::kOneThread;
   options.warn = [&out](const std::string& w) { out.warnings.push_back(w); };
-  AcDbDatabase* db = hostdb::readDrawingText(text, "t.json", options, &out.error);
+  AcDbDatabase* db;
+  if (way == Way::kParts) {
+    std::string path = testing::TempDir() + "parts_" + std::to_string(getpid()) + ".json";
+    {
+      std::ofstream f(path, std::ios::binary);
+      f << text;
+    }
+    options.partBytes = 16 << 10;
+    options.partsInTurn = true;
+    options.partsTaken = &out.parts;
+    db = hostdb::readDrawingFile(path, options, &out.error);
+    std::remove(path.c_str());
+    out.error = asText(out.error, path);
+    for (std::string& w : out.warnings) w = asText(w, path);
+  } else {
+    db = hostdb::readDrawingText(text, "t.json", options, &out.error);
+  }
   out.read = db != nullptr;
   if (db) {
     std::string error;
@@ -52,14 +86,18 @@ Outcome readBoth(const std::string& text, bool parseThread) {
   return out;
 }
 
-void expectSame(const std::string& text, Outcome* threaded = nullptr) {
-  Outcome a = readBoth(text, true);
-  Outcome b = readBoth(text, false);
-  EXPECT_EQ(a.read, b.read);
-  EXPECT_EQ(a.error, b.error);
-  EXPECT_EQ(a.saved, b.saved);
-  EXPECT_EQ(a.warnings, b.warnings);
-  if (threaded) *threaded = a;
+// Every way reads the text to the same drawing, refusal and warnings; the
+// outcome of the parts is given back.
+void expectSame(const std::string& text, Outcome* threaded = nullptr, bool strictFields = false) {
+  Outcome b = readWay(text, Way::kOneThread, strictFields);
+  for (Way way : {Way::kParseThread, Way::kParts}) {
+    Outcome a = readWay(text, way, strictFields);
+    EXPECT_EQ(a.read, b.read);
+    EXPECT_EQ(a.error, b.error);
+    EXPECT_EQ(a.saved, b.saved);
+    EXPECT_EQ(a.warnings, b.warnings);
+    if (threaded) *threaded = a;
+  }
 }
 
 TEST_F(ParseThread, ManyBatchesReadToTheSameDrawing) {
@@ -67,6 +105,96 @@ TEST_F(ParseThread, ManyBatchesReadToTheSameDrawing) {
   expectSame(manyLines(20000, "", ""), &out);
   ASSERT_TRUE(out.read) << out.error;
   EXPECT_NE(out.saved.find("\"start\": [19999, 0, 0]"), std::string::npos);
+  EXPECT_GT(out.parts, 40u);  // the parts were taken, not all dropped
+}
+
+// Entities that a part may begin inside of, as their text looks like the end of
+// one entity and the start of the next: a text that holds one, a proxy's list of
+// graphics; and lists where no part may go: the blocks, a block whose name comes
+// after its entities, the named objects.
+std::string lookalikes(int count) {
+  std::string text = "{\"layers\": [{\"name\": \"A\"}, {\"name\": \"B\"}],\n\"blocks\": [";
+  for (int b = 0; b < 3; ++b) {
+    std::string name = b == 0 ? "*Model_Space" : "BLK" + std::to_string(b);
+    std::string entities = "\"entities\": [";
+    for (int i = 0; i < count; ++i) {
+      if (i) entities += i % 3 ? "," : " ,\n  ";
+      switch (i % 4) {
+        case 0:
+          entities += "{\"type\": \"text\", \"position\": [" + std::to_string(i) +
+                      ", 0, 0], \"height\": 1, \"string\": \"}, {\\\"type\\\": \\\"line\\\"},{" +
+                      std::to_string(i) + "\"}";
+          break;
+        case 1:
+          entities += "{\"type\": \"proxyEntity\", \"graphics\": [{\"type\": \"line\", "
+                      "\"start\": [0, 0, 0], \"end\": [1, 1, 0]},{\"type\": \"circle\", "
+                      "\"center\": [0, 0, 0], \"radius\": " + std::to_string(i + 1) + "}]}";
+          break;
+        default:
+          entities += "{\"type\": \"line\", \"start\": [" + std::to_string(i) +
+                      ", 0, 0], \"end\": [1, 1, 0], \"layer\": \"" + (i % 2 ? "A" : "B") + "\"}";
+      }
+    }
+    entities += "]";
+    text += (b ? ",\n" : "") + std::string("{") +
+            (b == 2 ? entities + ", \"name\": \"" + name + "\"}"
+                    : "\"name\": \"" + name + "\", " + entities + "}");
+  }
+  text += "],\n\"namedObjects\": {\"entries\": {";
+  for (int i = 0; i < count; ++i)
+    text += (i ? ",\n" : "") + std::string("\"X") + std::to_string(i) +
+            "\": {\"type\": \"xrecord\", \"data\": [[1, \"},{\"], [70, " + std::to_string(i) + "]]}";
+  return text + "}}}";
+}
+
+TEST_F(ParseThread, PartsThatBeginInsideAnEntityOrOutsideAListAreDropped) {
+  Outcome out;
+  expectSame(lookalikes(3000), &out);
+  ASSERT_TRUE(out.read) << out.error;
+  EXPECT_GT(out.parts, 10u);
+}
+
+TEST_F(ParseThread, ARefusalInAnyPartIsTheSameRefusal) {
+  // The same drawing refused at one entity after another, each time somewhere
+  // else among the parts: by the reader, by the parser, by the handler.
+  const std::string text = manyLines(4000, "", "");
+  struct Damage {
+    const char* what;
+    const char* from;
+    const char* to;
+  };
+  const Damage damages[] = {
+      {"an unknown entity type", "\"type\": \"line\"", "\"type\": \"spline\""},
+      {"no comma", "},\n{", "}\n{"},
+      {"a value cut", "0, 0], \"end\"", "0, ], \"end\""},
+      {"a duplicate key", "\"layer\": \"PARTS\"}", "\"layer\": \"PARTS\", \"end\": 1}"},
+      {"a lone surrogate", "\"PARTS\"}", "\"\\uDC00\"}"},
+      {"an unknown field", "\"layer\": \"PARTS\"}", "\"layer\": \"PARTS\", \"odd\": 1}"},
+  };
+  for (const Damage& d : damages) {
+    size_t at = 0;
+    for (int n = 0; n < 16; ++n) {
+      at = text.find(d.from, at + 9000);
+      if (at == std::string::npos) break;
+      std::string damaged = text;
+      damaged.replace(at, std::strlen(d.from), d.to);
+      SCOPED_TRACE(std::string(d.what) + " at " + std::to_string(at));
+      Outcome out;
+      expectSame(damaged, &out, std::strcmp(d.what, "an unknown field") == 0);
+      EXPECT_FALSE(out.read);
+      EXPECT_FALSE(out.error.empty());
+    }
+  }
+}
+
+TEST_F(ParseThread, NestingTooDeepInAPartIsRefusedAsAnywhere) {
+  std::string text = manyLines(4000, "", "");
+  size_t at = text.find("\"end\"", text.size() / 2);
+  text.insert(at, "\"deep\": " + std::string(1200, '[') + std::string(1200, ']') + ", ");
+  Outcome out;
+  expectSame(text, &out);
+  EXPECT_FALSE(out.read);
+  EXPECT_NE(out.error.find("nesting deeper than 1000 levels"), std::string::npos) << out.error;
 }
 
 TEST_F(ParseThread, TheFirstRefusalHoldsWhateverFollows) {
