@@ -651,8 +651,9 @@ class ParseRun {
   std::thread mThread;
 };
 
-// Files smaller than this are not split: a thread more costs more than it gains.
-constexpr uint64_t kSplitFrom = 256 << 10;
+// Files smaller than this are not split: their read is over in some tens of
+// milliseconds, which a thread more and the room of its parts do not shorten.
+constexpr uint64_t kSplitFrom = 4 << 20;
 
 uint64_t partBytesFor(uint64_t size, const ReadOptions& options) {
   if (options.partBytes) return options.partBytes;

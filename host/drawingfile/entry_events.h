@@ -298,10 +298,7 @@ class StreamEntryEvents : public EntryEvents {
   bool StartObject() { return mCapture ? openCaptured(true, mIn->Tell() - 1) : start(true); }
   bool StartArray() { return mCapture ? openCaptured(false, mIn->Tell() - 1) : start(false); }
   bool EndObject(rapidjson::SizeType) {
-    if (mCaptureDepth > 1) return closeCaptured(mIn->Tell());
-    mEntityEnded = false;
-    if (!end()) return false;
-    return !mEntityEnded || afterEntity();
+    return mCaptureDepth > 1 ? closeCaptured(mIn->Tell()) : endValue();
   }
   bool EndArray(rapidjson::SizeType) {
     if (mCaptureDepth > 1) return closeCaptured(mIn->Tell());
@@ -310,14 +307,18 @@ class StreamEntryEvents : public EntryEvents {
       mPartEnded = true;
       return false;
     }
-    mEntityEnded = false;
-    if (!end()) return false;
-    return !mEntityEnded || afterEntity();
+    return endValue();
   }
 
  private:
   static size_t tellOf(void* stream) { return static_cast<Stream*>(stream)->Tell(); }
 
+  // The end of a container that is no part of a captured value.
+  bool endValue() {
+    mEntityEnded = false;
+    if (!end()) return false;
+    return !mEntityEnded || afterEntity();
+  }
   // After an entity of a made block's list: a part ends, or the main parse comes
   // to where a part begins and goes on after it.
   bool afterEntity() {
