@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -17,6 +19,9 @@ namespace {
 constexpr size_t kStartWindow = 1 << 16;
 // Guesses of a part's start, each after the last.
 constexpr int kGuesses = 8;
+
+constexpr std::string_view kType = "\"type\"";
+constexpr std::string_view kName = "\"name\"";
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -83,7 +88,7 @@ EntrySplit::Turn EntrySplit::atEntityEnd(uint64_t at, uint64_t* resume, uint32_t
     case kIdle:
       if (at >= mNextOffer && at + mPartBytes < mSize) {
         mFrom = at + mPartBytes;
-        mSlot ^= 1;
+        mSlot = (mSlot + 1) % kSlots;
         mState = kSearching;
         lock.unlock();
         mChanged.notify_all();
@@ -152,9 +157,41 @@ uint64_t EntrySplit::findStart(uint64_t from) {
     if (j >= end || text[j] != ',') continue;
     ++j;
     while (j < end && blank(text[j])) ++j;
-    if (j < end && text[j] == '{') return from + i + 1;
+    if (j >= end || text[j] != '{') continue;
+    ++j;
+    while (j < end && blank(text[j])) ++j;
+    // An entity as the writer writes it, its type first: not the next block of
+    // the list of blocks, which begins with its name.
+    if (end - j >= kType.size() && std::memcmp(text.data() + j, kType.data(), kType.size()) == 0)
+      return from + i + 1;
   }
   return 0;
+}
+
+bool EntrySplit::endsBlock(uint64_t at) {
+  char text[256];
+  ssize_t n;
+  do {
+    n = pread(mFd, text, sizeof text, static_cast<off_t>(at));
+  } while (n < 0 && errno == EINTR);
+  size_t end = n > 0 ? static_cast<size_t>(n) : 0;
+  size_t j = 0;
+  auto skip = [&] {
+    while (j < end && blank(text[j])) ++j;
+  };
+  auto take = [&](char c) {
+    skip();
+    if (j >= end || text[j] != c) return false;
+    ++j;
+    return true;
+  };
+  // The list, then the block; then the list of blocks ends, or the next block
+  // begins with its name.
+  if (!take(']') || !take('}')) return false;
+  if (take(']')) return true;
+  if (!take(',') || !take('{')) return false;
+  skip();
+  return end - j >= kName.size() && std::memcmp(text + j, kName.data(), kName.size()) == 0;
 }
 
 void EntrySplit::run() {
@@ -215,7 +252,8 @@ void EntrySplit::run() {
         thrown = std::current_exception();
       }
       queue.finish();
-      bool likely = !thrown && !readFailed && ended && end >= start + mPartBytes / 4;
+      bool likely = !thrown && !readFailed && ended &&
+                    (end >= start + mPartBytes || endsBlock(end));
       {
         std::lock_guard<std::mutex> lock(mMutex);
         if (mJoining || mDropping || mQuit || likely || thrown) {

@@ -57,8 +57,11 @@ class EntrySplit {
   };
   void run();
   // The offset just after the first "}" at or after from that a "," and a "{"
-  // follow (blanks between), or 0 when none is found near.
+  // and a "type" key follow (blanks between), or 0 when none is found near.
   uint64_t findStart(uint64_t from);
+  // Whether the list that closes at `at` is a block's entities, as the writer
+  // writes a block: its last member, the next block beginning with its name.
+  bool endsBlock(uint64_t at);
   // Drops the part being parsed, once the second parse has stopped. Lock held.
   void drop(std::unique_lock<std::mutex>& lock);
 
@@ -84,7 +87,8 @@ class EntrySplit {
   bool mReadFailed = false;  // kDone: a read of the file failed in the part
   rapidjson::ParseResult mResult;
   std::exception_ptr mThrown;
-  Slot mSlots[2];
+  static constexpr uint32_t kSlots = 2;  // parts ahead of the reader
+  Slot mSlots[kSlots];
 };
 
 }  // namespace drawingfile

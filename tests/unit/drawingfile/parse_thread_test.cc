@@ -45,8 +45,9 @@ struct Outcome {
 
 // The ways to read: parse and reading turn by turn on one thread; the parse on a
 // thread of its own; and from a file, a block's entities parsed in small parts on
-// one more thread.
-enum class Way { kOneThread, kParseThread, kParts };
+// one more thread, each guess of a part's start waited for, or not (then what is
+// split hangs on how the threads run).
+enum class Way { kOneThread, kParseThread, kParts, kPartsAsTheyCome };
 
 // The file's name as the text's, so that messages compare.
 std::string asText(std::string line, const std::string& path) {
@@ -61,14 +62,14 @@ Outcome readWay(const std::string& text, Way way, bool strictFields = false) {
   options.parseThread = way != Way::kOneThread;
   options.warn = [&out](const std::string& w) { out.warnings.push_back(w); };
   AcDbDatabase* db;
-  if (way == Way::kParts) {
+  if (way == Way::kParts || way == Way::kPartsAsTheyCome) {
     std::string path = testing::TempDir() + "parts_" + std::to_string(getpid()) + ".json";
     {
       std::ofstream f(path, std::ios::binary);
       f << text;
     }
     options.partBytes = 16 << 10;
-    options.partsInTurn = true;
+    options.partsInTurn = way == Way::kParts;
     options.partsTaken = &out.parts;
     db = hostdb::readDrawingFile(path, options, &out.error);
     std::remove(path.c_str());
@@ -90,7 +91,7 @@ Outcome readWay(const std::string& text, Way way, bool strictFields = false) {
 // outcome of the parts is given back.
 void expectSame(const std::string& text, Outcome* threaded = nullptr, bool strictFields = false) {
   Outcome b = readWay(text, Way::kOneThread, strictFields);
-  for (Way way : {Way::kParseThread, Way::kParts}) {
+  for (Way way : {Way::kParseThread, Way::kPartsAsTheyCome, Way::kParts}) {
     Outcome a = readWay(text, way, strictFields);
     EXPECT_EQ(a.read, b.read);
     EXPECT_EQ(a.error, b.error);
