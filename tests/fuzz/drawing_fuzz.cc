@@ -1,6 +1,10 @@
 // Fuzz target of the drawing file: any bytes are either refused with one line that
 // names the file, or read as a drawing that saves, reads back and saves again to the
-// same text, with no contract violation on the way.
+// same text, with no contract violation on the way. Read again from a file with the
+// entities parsed in parts of a few bytes, they give the same outcome.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -41,6 +45,48 @@ void check(const char* name, bool ok, const std::string& what) {
   fuzzcheck::fail(std::string(name) + ": " + what);
 }
 
+// What a read gave: the drawing saved (when read), the refusal, the warnings.
+struct Outcome {
+  bool read = false;
+  std::string error;
+  std::string saved;
+  std::vector<std::string> warnings;
+};
+
+// The same bytes from a file (in memory), with the blocks' entities parsed in parts
+// of a few bytes each, every guess of a part's start waited for; the file's name in
+// the messages as the text's.
+Outcome readInParts(const std::string& text, const std::string& name) {
+  Outcome out;
+  int fd = memfd_create("fuzz_drawing", 0);
+  require(fd >= 0, "no file in memory");
+  require(write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()),
+          "cannot write the file in memory");
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  auto asText = [&](std::string line) {
+    if (line.compare(0, path.size(), path) == 0) line.replace(0, path.size(), name);
+    return line;
+  };
+  hostdb::ReadOptions options;
+  options.partBytes = 24;
+  options.partsInTurn = true;
+  options.warn = [&](const std::string& line) { out.warnings.push_back(asText(line)); };
+  std::unique_ptr<AcDbDatabase> db(hostdb::readDrawingFile(path, options, &out.error));
+  close(fd);
+  out.error = asText(out.error);
+  out.read = db != nullptr;
+  if (db) require(hostdb::writeDrawingText(db.get(), &out.saved, &out.error), "cannot save: " + out.error);
+  return out;
+}
+
+void checkParts(const std::string& text, const std::string& name, const Outcome& whole) {
+  Outcome parts = readInParts(text, name);
+  require(parts.read == whole.read && parts.error == whole.error,
+          "read in parts: \"" + parts.error + "\" where read whole: \"" + whole.error + "\"");
+  require(parts.warnings == whole.warnings, "read in parts: other warnings");
+  require(parts.saved == whole.saved, "read in parts: another drawing:\n" + parts.saved);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -66,6 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "a refusal of " + std::to_string(error.size()) + " bytes");
     check("printable refusal", fuzzcheck::printableLine(error),
           "a refusal that is not one printable line: " + error);
+    Outcome refused;
+    refused.error = error;
+    refused.warnings = warnings;
+    checkParts(text, name, refused);
     return 0;
   }
   require(error.empty(), "an accepted drawing with a message: " + error);
@@ -75,6 +125,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "an accepted drawing that cannot be saved: " + error);
   check("utf-8 saved", fuzzcheck::validUtf8(first), "a saved drawing that is not UTF-8");
   db.reset();
+  Outcome read;
+  read.read = true;
+  read.saved = first;
+  read.warnings = warnings;
+  checkParts(text, name, read);
 
   warnings.clear();
   db.reset(hostdb::readDrawingText(first, "saved.json", options, &error));
