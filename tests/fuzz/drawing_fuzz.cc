@@ -79,7 +79,25 @@ Outcome readInParts(const std::string& text, const std::string& name) {
   return out;
 }
 
+// Whether a part may begin anywhere in text: a "}" that a "," and a "{" and a
+// "type" key follow. Other inputs are not read again.
+bool mayBeSplit(const std::string& text) {
+  auto blanks = [&](size_t i) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+    return i;
+  };
+  for (size_t i = text.find('}'); i != std::string::npos; i = text.find('}', i + 1)) {
+    size_t j = blanks(i + 1);
+    if (j >= text.size() || text[j] != ',') continue;
+    j = blanks(j + 1);
+    if (j >= text.size() || text[j] != '{') continue;
+    if (text.compare(blanks(j + 1), 6, "\"type\"") == 0) return true;
+  }
+  return false;
+}
+
 void checkParts(const std::string& text, const std::string& name, const Outcome& whole) {
+  if (!mayBeSplit(text)) return;
   Outcome parts = readInParts(text, name);
   require(parts.read == whole.read && parts.error == whole.error,
           "read in parts: \"" + parts.error + "\" where read whole: \"" + whole.error + "\"");
