@@ -210,9 +210,10 @@ void EntrySplit::run() {
       mPicked = true;
     }
     // Guess after guess, until a part looks like one: it runs its whole length,
-    // or to a list's end far enough on. A guess inside an entity (a list of
+    // or to a list that ends a block. A guess inside an entity (a list of
     // graphics or edges, a text) soon ends at that list's end or in text that is
-    // no JSON; the next guess is looked for after it.
+    // no JSON; the next guess is looked for after it. Once the main parse waits
+    // at the guess, it is the file's, and so is how the part ends.
     uint64_t limit = from + 4 * mPartBytes;
     for (int guess = 0;; ++guess) {
       uint64_t start = guess < kGuesses && from < limit ? findStart(from) : 0;
