@@ -100,8 +100,8 @@ def median_run(runs):
     return Run(phases, heaps, statistics.median(r.peak_kb for r in runs))
 
 
-def run_cadhost(bin_dir, drawing, command, n, save, work, repeat, timeout):
-    """The median Run of repeat runs of one command, or None when one failed."""
+def run_cadhost(bin_dir, drawing, command, n, save, work, timeout):
+    """One run of one command: its Run, or None when it failed."""
     script = os.path.join(work, "script.scr")
     with open(script, "w") as f:
         f.write(command.script)
@@ -110,20 +110,17 @@ def run_cadhost(bin_dir, drawing, command, n, save, work, repeat, timeout):
     phase_file = os.path.join(work, "phases.txt")
     env = dict(os.environ, CADHOST_PHASE_TIMES=phase_file,
                LD_PRELOAD=os.path.join(bin_dir, "libmalloc_count.so"))
-    runs = []
-    for _ in range(repeat):
-        res = timed(cmd, timeout, env)
-        if res is None:
-            print("%s on %d: timed out after %.0f s" % (command.name, n, timeout), flush=True)
-            return None
-        code, out, err = res
-        note = command.check(n, out)
-        if code != 0 or err.strip() or note:
-            print("%s on %d: exit %d %s\n%s" % (command.name, n, code, note, err[-2000:]),
-                  flush=True)
-            return None
-        runs.append(read_phase_file(phase_file))
-    return median_run(runs)
+    res = timed(cmd, timeout, env)
+    if res is None:
+        print("%s on %d: timed out after %.0f s" % (command.name, n, timeout), flush=True)
+        return None
+    code, out, err = res
+    note = command.check(n, out)
+    if code != 0 or err.strip() or note:
+        print("%s on %d: exit %d %s\n%s" % (command.name, n, code, note, err[-2000:]),
+              flush=True)
+        return None
+    return read_phase_file(phase_file)
 
 
 def timed(cmd, timeout, env=None):
@@ -136,26 +133,19 @@ def timed(cmd, timeout, env=None):
     return res.returncode, res.stdout.decode(errors="replace"), res.stderr.decode(errors="replace")
 
 
-def anchor_cat(path, repeat):
-    best = None
-    for _ in range(repeat):
-        t0 = time.perf_counter()
-        with open(os.devnull, "wb") as null:
-            subprocess.run(["cat", path], stdout=null, check=True)
-        t = time.perf_counter() - t0
-        best = t if best is None else min(best, t)
-    return best
+def anchor_cat(path):
+    """The seconds of `cat` of the file."""
+    t0 = time.perf_counter()
+    with open(os.devnull, "wb") as null:
+        subprocess.run(["cat", path], stdout=null, check=True)
+    return time.perf_counter() - t0
 
 
-def anchor_json(bin_dir, args, repeat):
-    """The median seconds of json_anchor ARGS, and the bytes it read or wrote."""
-    times, size = [], 0
-    for _ in range(repeat):
-        out = subprocess.run([os.path.join(bin_dir, "json_anchor")] + args, check=True,
-                             stdout=subprocess.PIPE, text=True).stdout.split()
-        size, seconds = int(out[0]), float(out[1])
-        times.append(seconds)
-    return statistics.median(times), size
+def anchor_json(bin_dir, args):
+    """The seconds of json_anchor ARGS, and the bytes it read or wrote."""
+    out = subprocess.run([os.path.join(bin_dir, "json_anchor")] + args, check=True,
+                         stdout=subprocess.PIPE, text=True).stdout.split()
+    return float(out[1]), int(out[0])
 
 
 def instructions(bin_dir, drawing, command, work):
@@ -186,11 +176,11 @@ def measure_size(suite, n, bin_dir, cache, work, repeat, timeout):
     # The anchors and the runs of cadhost take turns, round by round, so that a
     # change in the machine's load falls on both alike.
     for _ in range(repeat):
-        cats.append(anchor_cat(drawing, 1))
-        parses.append(anchor_json(bin_dir, ["parse", drawing], 1)[0])
+        cats.append(anchor_cat(drawing))
+        parses.append(anchor_json(bin_dir, ["parse", drawing])[0])
         for command in commands:
             saved = os.path.join(work, "saved_%s.json" % command.name.replace("+", "_"))
-            run = run_cadhost(bin_dir, drawing, command, n, saved, work, 1, timeout)
+            run = run_cadhost(bin_dir, drawing, command, n, saved, work, timeout)
             if run is None:
                 return None
             runs[command.name].append(run)
@@ -198,7 +188,7 @@ def measure_size(suite, n, bin_dir, cache, work, repeat, timeout):
             if command is suite.command:
                 # The writer anchor writes the drawing that the command saved.
                 seconds, result["write bytes"] = anchor_json(
-                    bin_dir, ["write", saved, os.path.join(work, "anchor_written.json")], 1)
+                    bin_dir, ["write", saved, os.path.join(work, "anchor_written.json")])
                 writes.append(seconds)
     result["cat"] = min(cats)
     result["parse"] = statistics.median(parses)

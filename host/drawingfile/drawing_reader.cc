@@ -748,6 +748,16 @@ AcDbDatabase* readStream(Stream& stream, uint64_t size, const std::string& name,
   return owned.release();
 }
 
+// A drawing whose file failed to read somewhere is refused whole: the text the
+// parser saw ended early, though it may have made a drawing.
+AcDbDatabase* unlessReadFailed(AcDbDatabase* db, bool failed, const std::string& path,
+                               std::string* error) {
+  if (!db || !failed) return db;
+  delete db;
+  if (error) *error = path + ": cannot be read";
+  return nullptr;
+}
+
 void warnOnStandardError(const std::string& message) {
   std::fflush(stdout);
   std::fprintf(stderr, "warning: %s\n", message.c_str());
@@ -787,22 +797,12 @@ AcDbDatabase* readDrawingFile(const std::string& path, const ReadOptions& option
     drawingfile::FileTextStream stream(fileno(f), 0);
     AcDbDatabase* db = readStream(stream, size, path, TextPlaces::ofFile(path), options, error,
                                   fileno(f));
-    if (db && stream.failed()) {
-      if (error) *error = path + ": cannot be read";
-      delete db;
-      return nullptr;
-    }
-    return db;
+    return unlessReadFailed(db, stream.failed(), path, error);
   }
   std::vector<char> buffer(1 << 16);
   rapidjson::FileReadStream stream(f, buffer.data(), buffer.size());
   AcDbDatabase* db = readStream(stream, size, path, TextPlaces::ofFile(path), options, error);
-  if (db && std::ferror(f)) {
-    if (error) *error = path + ": cannot be read";
-    delete db;
-    return nullptr;
-  }
-  return db;
+  return unlessReadFailed(db, std::ferror(f) != 0, path, error);
 }
 
 }  // namespace hostdb

@@ -104,8 +104,9 @@ bool EntryEvents::unknownField(uint64_t place, const std::string& key) {
   return !mStrictFields && added();
 }
 
-bool EntryEvents::added() {
-  if (!mBatch->full()) return true;
+bool EntryEvents::added() { return !mBatch->full() || handOver(); }
+
+bool EntryEvents::handOver() {
   mQueue->hand(mBatch);
   mBatch = mQueue->fresh();
   return mBatch != nullptr;

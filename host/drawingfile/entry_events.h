@@ -195,6 +195,8 @@ class EntryEvents {
   bool unknownField(uint64_t place, const std::string& key);
   // After an item: the batch handed over when full. False when the reader stopped.
   bool added();
+  // The batch handed over whatever it holds, and the next one taken.
+  bool handOver();
   bool unpairedSurrogate() { return fail(mLast + 1, "a \\u escape of an unpaired surrogate"); }
   bool tooDeep();
   bool number(double d) {
@@ -338,13 +340,12 @@ class StreamEntryEvents : public EntryEvents {
       mBatch->add(EntryOp::kPart).number = slot;
       // Handed over at once, so that the reader comes to the part and frees its
       // batches whatever the main parse does next.
-      mQueue->hand(mBatch);
-      mBatch = mQueue->fresh();
+      bool more = handOver();
       if (!ok) {
         mStoppedForPart = true;
         return false;
       }
-      if (!mBatch) return false;
+      if (!more) return false;
       mIn->jumpTo(resume);
       mLast = resume;
     }

@@ -63,7 +63,7 @@ void EntrySplit::partTaken(uint32_t slot) {
 
 void EntrySplit::drop(std::unique_lock<std::mutex>& lock) {
   Slot& slot = mSlots[mSlot];
-  if (mState == kSearching && !mPicked) {
+  if (mState == kPosted) {
     mState = kIdle;  // the second parse has not begun on it
     return;
   }
@@ -89,14 +89,17 @@ EntrySplit::Turn EntrySplit::atEntityEnd(uint64_t at, uint64_t* resume, uint32_t
       if (at >= mNextOffer && at + mPartBytes < mSize) {
         mFrom = at + mPartBytes;
         mSlot = (mSlot + 1) % kSlots;
-        mState = kSearching;
+        mState = kPosted;
         lock.unlock();
         mChanged.notify_all();
       }
       return kGoOn;
+    case kPosted:
     case kSearching:
       if (mInTurn && !mQuit) {  // the guess is waited for (tests)
-        mChanged.wait(lock, [this] { return mState != kSearching || mQuit; });
+        mChanged.wait(lock, [this] {
+          return (mState != kPosted && mState != kSearching) || mQuit;
+        });
         lock.unlock();
         return atEntityEnd(at, resume, slot, ok);
       }
@@ -201,13 +204,13 @@ void EntrySplit::run() {
     {
       std::unique_lock<std::mutex> lock(mMutex);
       mChanged.wait(lock, [this] {
-        return mQuit || (mState == kSearching && !mDropping && mSlots[mSlot].free);
+        return mQuit || (mState == kPosted && mSlots[mSlot].free);
       });
       if (mQuit) return;
       from = mFrom;
       slotIndex = mSlot;
       mSlots[slotIndex].free = false;
-      mPicked = true;
+      mState = kSearching;
     }
     // Guess after guess, until a part looks like one: it runs its whole length,
     // or to a list that ends a block. A guess inside an entity (a list of
@@ -224,7 +227,6 @@ void EntrySplit::run() {
         if (mQuit) return;
         if (start < 2 || mDropping) {  // none, or no room for the list's opening
           mState = kNoStart;
-          mPicked = false;
           break;
         }
         mStart = start;
@@ -264,7 +266,6 @@ void EntrySplit::run() {
           mResult = result;
           mThrown = thrown;
           mState = kDone;
-          mPicked = false;
           break;
         }
         mState = kSearching;  // the main parse has not come to the guess

@@ -50,7 +50,9 @@ class EntrySplit {
   void partTaken(uint32_t slot);
 
  private:
-  enum State { kIdle, kSearching, kNoStart, kParsing, kDone };
+  // kPosted: a part is to be looked for; kSearching: the second parse looks for
+  // its start; kParsing: it parses a guess; kDone and kNoStart: it has stopped.
+  enum State { kIdle, kPosted, kSearching, kNoStart, kParsing, kDone };
   struct Slot {
     EntryQueue queue{EntryQueue::Growing()};
     bool free = true;
@@ -75,8 +77,7 @@ class EntrySplit {
   std::condition_variable mChanged;
   bool mQuit = false;
   bool mJoining = false;   // the main parse is at the part's start, waiting for its end
-  bool mDropping = false;
-  bool mPicked = false;    // the second parse took the part looked for  // the main parse went past the guess and waits for the stop
+  bool mDropping = false;  // the main parse went past the guess and waits for the stop
   State mState = kIdle;
   uint64_t mNextOffer = 0;  // the main parse's offset from which a part is looked for
   uint64_t mFrom = 0;       // where the part's start is looked for
