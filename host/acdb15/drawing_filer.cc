@@ -81,6 +81,12 @@ DrawingFiler::DrawingFiler(AcDbDatabase* db, const hjson::Node* entry, const AcD
   if (mInFields) mNextField = mInFields->items().begin();
 }
 
+DrawingFiler::DrawingFiler(const hjson::Node* entry, const AcDbObject* subject,
+                           std::vector<DetachedName>* names)
+    : DrawingFiler(nullptr, entry, subject) {
+  mDetached = names;
+}
+
 Acad::ErrorStatus DrawingFiler::filerStatus() const {
   Acad::ErrorStatus es;
   if (statusFault("filerStatus", mSubject, &es)) return es;

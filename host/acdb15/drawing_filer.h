@@ -21,6 +21,7 @@ class AcDbObject;
 namespace hostdb {
 
 class EntryText;
+struct PremadeGraphics;
 class TextBuffer;
 struct XDataItem;
 
@@ -51,6 +52,9 @@ class FileReadHooks {
   // A proxy whose graphics name records of deferred names: its names are looked
   // up after those of the entries.
   virtual void resolveGraphicsLater(const AcDbObject* proxy) {}
+  // The graphics made ahead for this "graphics" list of the entry being read, or
+  // null: the proxy makes them itself.
+  virtual const PremadeGraphics* premadeGraphics(const hjson::Node& list) { return nullptr; }
 };
 // The hooks of the read in progress on this thread, for its lifetime.
 class FileReadScope {
@@ -77,10 +81,21 @@ inline void fileField(AcDbDwgFiler* filer, const char (&name)[N], Field kind = F
   fileField(filer, name, N - 1, kind, defaultValue);
 }
 
+// A record name that a filer reading apart from any database met (below).
+struct DetachedName {
+  Field kind;
+  std::string name;
+};
+
 class DrawingFiler final : public AcDbDwgFiler {
  public:
   // Reads from entry.
   DrawingFiler(AcDbDatabase* db, const hjson::Node* entry, const AcDbObject* subject);
+  // Reads from entry apart from any database, on any thread: each record name read
+  // is appended to *names and read as a stand-in id, the name's number there plus
+  // one, for the caller to look up; an id given by handle is refused.
+  DrawingFiler(const hjson::Node* entry, const AcDbObject* subject,
+               std::vector<DetachedName>* names);
 
   Acad::ErrorStatus filerStatus() const override;
   AcDb::FilerType filerType() const override { return AcDb::kFileFiler; }
@@ -191,6 +206,7 @@ class DrawingFiler final : public AcDbDwgFiler {
   Acad::ErrorStatus readId(AcDbObjectId* id);
 
   AcDbDatabase* mDb;
+  std::vector<DetachedName>* mDetached = nullptr;
   const hjson::Node* mIn = nullptr;
   const AcDbObject* mSubject;
   Pending mPending;

@@ -119,6 +119,11 @@ Acad::ErrorStatus DrawingFiler::readId(AcDbObjectId* id) {
   if (!v) return mStatus;
   if (p.kind == Field::kLayer || p.kind == Field::kLinetype || p.kind == Field::kBlock) {
     if (!v->isString()) return refuse(v, p, " must be a name");
+    if (mDetached) {
+      mDetached->push_back({p.kind, std::string(v->asString())});
+      *id = AcDbObjectId(reinterpret_cast<AcDbStub*>(static_cast<uintptr_t>(mDetached->size())));
+      return Acad::eOk;
+    }
     AcDbDatabaseData* d = mDb->data();
     AcDbObjectId table = p.kind == Field::kLayer      ? d->layerTable
                          : p.kind == Field::kLinetype ? d->linetypeTable
@@ -143,6 +148,7 @@ Acad::ErrorStatus DrawingFiler::readId(AcDbObjectId* id) {
   unsigned long long h;
   if (!v->isString() || !parseHandle(v->asString(), &h))
     return refuse(v, p, " must be a handle");
+  if (!mDb) return refuse(v, p, " names an object of no database");
   mDb->getAcDbObjectId(*id, true, AcDbHandle(h));
   return Acad::eOk;
 }

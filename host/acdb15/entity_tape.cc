@@ -138,6 +138,7 @@ Acad::ErrorStatus TapeFiler::writeId(const AcDbObjectId& id) {
     put(kNullId, nullptr, 0);
   } else {
     AcDbStub* stub = id.stub();
+    if (mIdPlaces && mOut) mIdPlaces->push_back(static_cast<uint32_t>(mOut->size() + 1));
     put(kId, &stub, sizeof stub);
   }
   return mStatus;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "acdb15/text_buffer.h"
 #include "dbfiler.h"
@@ -16,8 +17,10 @@ namespace hostdb {
 
 class TapeFiler : public AcDbDwgFiler {
  public:
-  // Writes: appends to *out.
-  explicit TapeFiler(TextBuffer* out) : mOut(out) {}
+  // Writes: appends to *out; with idPlaces, also where the bytes of each id that is
+  // not null begin on it.
+  explicit TapeFiler(TextBuffer* out, std::vector<uint32_t>* idPlaces = nullptr)
+      : mOut(out), mIdPlaces(idPlaces) {}
   // Reads from [data, data + size).
   TapeFiler(const char* data, size_t size) : mAt(data), mEnd(data + size) {}
 
@@ -62,6 +65,7 @@ class TapeFiler : public AcDbDwgFiler {
   }
 
   TextBuffer* mOut = nullptr;
+  std::vector<uint32_t>* mIdPlaces = nullptr;
   const char* mAt = nullptr;
   const char* mEnd = nullptr;
   Acad::ErrorStatus mStatus = Acad::eOk;

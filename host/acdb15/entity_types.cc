@@ -20,6 +20,7 @@ struct EntityType {
   std::string name;
   ClassAccessor cls;
   EntityMaker make;
+  bool host = true;  // the host's own class and maker
 };
 
 std::vector<EntityType>& types() {
@@ -48,9 +49,10 @@ void registerEntityType(const char* name, ClassAccessor cls, EntityMaker make) {
     if (t.name == name) {
       t.cls = cls;
       t.make = make;
+      t.host = false;
       return;
     }
-  types().push_back({name, cls, make});
+  types().push_back({name, cls, make, false});
 }
 
 EntityMaker entityMaker(std::string_view name) {
@@ -58,6 +60,13 @@ EntityMaker entityMaker(std::string_view name) {
     if (t.name.size() == name.size() && !name.empty() && t.name[0] == name[0] && t.name == name)
       return t.make;
   return nullptr;
+}
+
+int hostEntityTypeIndex(std::string_view name) {
+  const std::vector<EntityType>& t = types();
+  for (size_t i = 0; i < t.size(); ++i)
+    if (t[i].host && t[i].name == name) return static_cast<int>(i);
+  return -1;
 }
 
 const char* entityTypeName(const AcDbEntity* e) {

@@ -24,6 +24,9 @@ const char* entityTypeName(const AcDbEntity* e);
 int entityTypeIndex(const AcDbEntity* e);
 const char* entityTypeNameAt(int index);
 EntityMaker entityMakerAt(int index);
+// The index of a type that is still the host's own (no module registered it
+// anew), or -1.
+int hostEntityTypeIndex(std::string_view name);
 
 // A new entity, not in a database, from an entry of the file, its names looked up
 // in db. Null with "line L, column C: ..." in *error.

@@ -66,6 +66,10 @@ struct Tracking {
   bool lastWasDead = false;  // a second delete: the memory is in the quarantine already
 };
 
+// Set while this thread makes objects apart (DetachedMaking). Initial-exec: the
+// library is loaded with the program, and the test is a single load.
+__attribute__((tls_model("initial-exec"))) thread_local bool tDetached = false;
+
 Tracking& tracking() {
   static Tracking* t = new Tracking;  // never destroyed: objects may go after exit starts
   return *t;
@@ -123,7 +127,11 @@ void leaveOpen(Tracking& t, AcDbObject* o) {
 
 }  // namespace
 
+DetachedMaking::DetachedMaking() : mWas(tDetached) { tDetached = true; }
+DetachedMaking::~DetachedMaking() { tDetached = mWas; }
+
 void noteCreated(AcDbObject* o) {
+  if (tDetached) return;
   Tracking& t = tracking();
   if (t.makingDead) return;
   madeNow(t, o);
@@ -155,6 +163,7 @@ void noteOpened(AcDbObject* o) {
 void noteClosed(AcDbObject* o) { leaveOpen(tracking(), o); }
 
 void noteDestroyed(AcDbObject* o) {
+  if (tDetached) return;
   Tracking& t = tracking();
   leaveOpen(t, o);
   leaveMade(t, o);
@@ -180,6 +189,11 @@ void giveStorage(void* p) {
 }
 
 void* allocateObject(size_t size) {
+  if (tDetached) {
+    void* p = std::malloc(size);
+    if (!p) throw std::bad_alloc();
+    return p;
+  }
   void* p = takeStorage(size < sizeof(DeadObject) ? sizeof(DeadObject) : size);
   if (!p) throw std::bad_alloc();
   return p;
@@ -187,6 +201,10 @@ void* allocateObject(size_t size) {
 
 void releaseObject(void* p) {
   if (!p) return;
+  if (tDetached) {
+    std::free(p);
+    return;
+  }
   Tracking& t = tracking();
   AcDbStub* stub = t.lastDestroyed == p ? t.lastStub : nullptr;
   bool again = t.lastDestroyed == p && t.lastWasDead;
@@ -206,6 +224,10 @@ void releaseObject(void* p) {
 
 void destroyNow(AcDbObject* o) {
   if (!o) return;
+  if (tDetached) {
+    delete o;
+    return;
+  }
   Tracking& t = tracking();
   bool was = t.freeNow;
   t.freeNow = true;

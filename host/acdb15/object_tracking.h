@@ -33,6 +33,21 @@ void giveStorage(void* p);
 // giving its memory back at once.
 void destroyNow(AcDbObject* o);
 
+// Objects made apart from every database and from the watch, on a thread that is
+// not the host's (a parse thread making a proxy's graphics ahead of the reader):
+// while one lives on a thread, the objects made and deleted there are plain
+// allocations that nothing records. They never reach a module or a database.
+class DetachedMaking {
+ public:
+  DetachedMaking();
+  ~DetachedMaking();
+  DetachedMaking(const DetachedMaking&) = delete;
+  DetachedMaking& operator=(const DetachedMaking&) = delete;
+
+ private:
+  bool mWas;
+};
+
 // The quarantine is emptied when the last database goes.
 void databaseCreated(AcDbDatabase* db);
 void databaseDestroyed(AcDbDatabase* db);

@@ -115,6 +115,49 @@ T take(const char** at) {
   return value;
 }
 
+// Puts entity e, made from entry, on the tape: its form, its type, the fields its
+// entry had (as key numbers) and its items behind their length.
+void tapeEntity(TextBuffer* tape, KnownKeys& known, AcDbEntity* e, int type,
+                const hjson::Node& entry, std::vector<uint32_t>* idPlaces) {
+  tape->push_back(kTapeForm);
+  tape->push_back(static_cast<char>(type));
+  size_t countAt = tape->size();
+  tape->push_back(0);
+  uint8_t count = 0;
+  for (const hjson::Node& member : entry.members()) {
+    if (!member.used()) continue;  // an unknown field, which the reader reports
+    uint8_t n = keyNumber(known, member.key());
+    if (n == kNoSpelling || count == kNoSpelling - 1) {
+      count = kNoSpelling;
+      break;
+    }
+    tape->push_back(static_cast<char>(n));
+    ++count;
+  }
+  if (count == kNoSpelling) tape->truncate(countAt + 1);
+  *tape->at(countAt) = static_cast<char>(count);
+  size_t lengthAt = tape->size();
+  append(tape, uint32_t(0));
+  TapeFiler out(tape, idPlaces);
+  e->dwgOutFields(&out);
+  uint32_t length = static_cast<uint32_t>(tape->size() - lengthAt - sizeof(uint32_t));
+  std::memcpy(tape->at(lengthAt), &length, sizeof length);
+}
+
+// The type of a graphics entry whose reading touches nothing but the entity made:
+// a line, circle or arc of the host's own classes, without extended data (which
+// the object's extras hold); else -1. Its "type" is marked used, as making it does.
+int detachedType(const hjson::Node& entry) {
+  if (!entry.isObject()) return -1;
+  const hjson::Node* type = entry.find("type");
+  if (!type || !type->isString()) return -1;
+  std::string_view name = type->asString();
+  if (name != "line" && name != "circle" && name != "arc") return -1;
+  for (const hjson::Node& member : entry.members())
+    if (member.key() == "xdata") return -1;
+  return hostEntityTypeIndex(name);
+}
+
 AcDbObjectId tableOf(AcDbDatabase* db, Field kind) {
   AcDbDatabaseData* d = db->data();
   return kind == Field::kLayer ? d->layerTable : kind == Field::kLinetype ? d->linetypeTable
@@ -148,6 +191,9 @@ bool ProxyGraphics::read(DrawingFiler* df, const hjson::Node& list, const AcDbOb
   } giveBack{taken};
   KnownKeys& known = knownKeys();
   FileReadHooks* hooks = FileReadScope::current();  // the file's reader, if any
+  if (hooks)
+    if (const PremadeGraphics* pre = hooks->premadeGraphics(list))
+      if (adopt(df->database(), *pre)) return true;
   // One capture for the whole list: the names each entity leaves are those the
   // capture gained while it was made.
   NameCapture capture;
@@ -167,32 +213,10 @@ bool ProxyGraphics::read(DrawingFiler* df, const hjson::Node& list, const AcDbOb
       append(&tape, static_cast<uint32_t>(kept.size()));
       kept.push_back(entry.toValue());
     } else {
-      tape.push_back(kTapeForm);
-      tape.push_back(static_cast<char>(type));
-      size_t countAt = tape.size();
-      tape.push_back(0);
-      uint8_t count = 0;
-      for (const hjson::Node& member : entry.members()) {
-        if (!member.used()) continue;  // an unknown field, which the reader reports
-        uint8_t n = keyNumber(known, member.key());
-        if (n == kNoSpelling || count == kNoSpelling - 1) {
-          count = kNoSpelling;
-          break;
-        }
-        tape.push_back(static_cast<char>(n));
-        ++count;
-      }
-      if (count == kNoSpelling) tape.truncate(countAt + 1);
-      *tape.at(countAt) = static_cast<char>(count);
-      size_t lengthAt = tape.size();
-      append(&tape, uint32_t(0));
       {
         hostfault::HoldOff hostWork;  // the host's own filing, no module's call
-        TapeFiler out(&tape);
-        e->dwgOutFields(&out);
+        tapeEntity(&tape, known, e, type, entry, nullptr);
       }
-      uint32_t length = static_cast<uint32_t>(tape.size() - lengthAt - sizeof(uint32_t));
-      std::memcpy(tape.at(lengthAt), &length, sizeof length);
       for (size_t k = namesBefore; k < capture.names.size(); ++k) {
         NameCapture::Deferred& n = capture.names[k];
         rare().names.push_back({mCount, n.kind, AcDbObjectId::kNull, std::move(n.name)});
@@ -208,6 +232,50 @@ bool ProxyGraphics::read(DrawingFiler* df, const hjson::Node& list, const AcDbOb
   }
   if (names() && !names()->empty() && owner && stubOf(owner) && hooks)
     hooks->resolveGraphicsLater(owner);
+  return true;
+}
+
+bool ProxyGraphics::premake(const hjson::Node& list, PremadeGraphics* out) {
+  out->clear();
+  // A fault counts the calls of the making: those stay the reader's, in its order.
+  if (hostfault::anyGiven() || !list.isArray() || !list.hasPlace()) return false;
+  KnownKeys& known = knownKeys();
+  DetachedMaking apart;
+  for (const hjson::Node& entry : list.items()) {
+    int type = detachedType(entry);
+    if (type < 0) return false;
+    std::unique_ptr<AcDbEntity> e(entityMakerAt(type)());
+    DrawingFiler filer(&entry, e.get(), &out->names);
+    if (e->dwgInFields(&filer) != Acad::eOk || !filer.error().empty()) return false;
+    tapeEntity(&out->tape, known, e.get(), type, entry, &out->idPlaces);
+    ++out->count;
+  }
+  out->place = list.place();
+  return true;
+}
+
+bool ProxyGraphics::adopt(AcDbDatabase* db, const PremadeGraphics& pre) {
+  // Each name looked up as reading the entity looks it up, before anything is taken.
+  static thread_local std::vector<AcDbStub*> found;
+  found.clear();
+  for (const DetachedName& n : pre.names) {
+    AcDbObjectId id = findRecord(tableOf(db, n.kind), n.name.c_str(), true);
+    if (id.isNull()) return false;
+    found.push_back(id.stub());
+  }
+  mCount = pre.count;
+  mSize = static_cast<uint32_t>(pre.tape.size());
+  if (mSize) {
+    mTape.reset(new char[mSize]);
+    std::memcpy(mTape.get(), pre.tape.data(), mSize);
+  }
+  // A stand-in is the number of its name plus one.
+  for (uint32_t at : pre.idPlaces) {
+    AcDbStub* standIn;
+    std::memcpy(&standIn, mTape.get() + at, sizeof standIn);
+    size_t k = reinterpret_cast<uintptr_t>(standIn) - 1;
+    std::memcpy(mTape.get() + at, &found[k], sizeof found[k]);
+  }
   return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "acarray.h"
 #include "acdb15/drawing_filer.h"
+#include "acdb15/text_buffer.h"
 #include "dbid.h"
 #include "json/json.h"
 #include "json/node.h"
@@ -19,6 +20,23 @@ class AcDbEntity;
 class AcDbObject;
 
 namespace hostdb {
+
+// A proxy's graphics made on a parse thread ahead of the reader, apart from any
+// database: the tape as the reading makes it, with the records its entities name
+// as stand-ins that the reader looks up in the drawing.
+struct PremadeGraphics {
+  uint64_t place = 0;  // the "graphics" list's place in the file: which list
+  TextBuffer tape;
+  uint32_t count = 0;
+  std::vector<DetachedName> names;
+  std::vector<uint32_t> idPlaces;  // where the bytes of each stand-in id are on the tape
+  void clear() {
+    tape.clear();
+    count = 0;
+    names.clear();
+    idPlaces.clear();
+  }
+};
 
 class ProxyGraphics {
  public:
@@ -31,6 +49,12 @@ class ProxyGraphics {
   // one is refused with the file rather than at explode, then kept. False with
   // the filer's error. owner: the proxy, whose later names the reader resolves.
   bool read(DrawingFiler* df, const hjson::Node& list, const AcDbObject* owner);
+  // Makes a "graphics" list into *out on any thread, touching no database and no
+  // state of the host, when each entity is of a class whose reading touches
+  // nothing but the entity (the host's lines, circles and arcs, without extended
+  // data) and no fault is given; false otherwise, and for a damaged list: the
+  // reader then reads the list itself, and refuses it as read() does.
+  static bool premake(const hjson::Node& list, PremadeGraphics* out);
   // Names of records that the file defines after the proxy, looked up once the
   // whole file is read.
   void resolveNames(AcDbDatabase* db);
@@ -59,6 +83,9 @@ class ProxyGraphics {
                              const std::vector<std::string>* keys, std::string* error)>
       SavedVisitor;
   bool eachSaved(AcDbDatabase* db, const SavedVisitor& visit, std::string* error) const;
+  // Takes graphics made ahead, once each record they name is found; false, with
+  // nothing taken, when one is not (a record later in the file).
+  bool adopt(AcDbDatabase* db, const PremadeGraphics& pre);
   // One entity made from its part of the tape (at *at, moved past it); null on
   // failure.
   AcDbEntity* makeAt(AcDbDatabase* db, const char** at, uint32_t index) const;

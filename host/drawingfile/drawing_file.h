@@ -23,6 +23,11 @@ struct ReadOptions {
   // chooses by the file's size (and a small file is not split); a text read from
   // memory never is.
   uint64_t partBytes = 0;
+  // The second parse makes its parts' proxy graphics ahead of the reader, where
+  // it can; false (tests) leaves every list to the reader. Set, premadeTaken
+  // counts the lists the reader was offered made.
+  bool premadeGraphics = true;
+  size_t* premadeTaken = nullptr;
   // Tests: the main parse waits for each guess of where a part begins, so that
   // parts are taken however the threads run; set, partsTaken counts them.
   bool partsInTurn = false;

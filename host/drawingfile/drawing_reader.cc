@@ -132,6 +132,11 @@ class Reader : public FileReadHooks {
   void resolveGraphicsLater(const AcDbObject* proxy) override {
     mLaterGraphics.push_back(proxy->objectId());
   }
+  const PremadeGraphics* premadeGraphics(const hjson::Node& list) override {
+    if (!mPremade || !list.hasPlace() || list.place() != mPremade->place) return nullptr;
+    if (mOptions.premadeTaken) ++*mOptions.premadeTaken;
+    return mPremade;
+  }
   TextPlaces& places() { return mPlaces; }
 
  private:
@@ -170,6 +175,8 @@ class Reader : public FileReadHooks {
   AcDbBlockTableRecord* mBlock = nullptr;
   drawingfile::EntrySplit* mSplit = nullptr;
   AcDbDictionary* mNamed = nullptr;
+  // The graphics made ahead for the entity being read, if any.
+  const PremadeGraphics* mPremade = nullptr;
 };
 
 bool Reader::unknownField(uint64_t place, const std::string& key) {
@@ -517,7 +524,11 @@ bool Reader::take(const drawingfile::EntryBatch& batch) {
       case EntryOp::kTableDone: tableDone(item.number != 0); break;
       case EntryOp::kBlocksDone: blocksDone(); break;
       case EntryOp::kMakeBlock: ok = (mBlock = makeBlock(*v)) != nullptr; break;
-      case EntryOp::kEntity: ok = entity(mBlock, *v); break;
+      case EntryOp::kEntity:
+        mPremade = item.second != item.kNone ? batch.premade[item.second].get() : nullptr;
+        ok = entity(mBlock, *v);
+        mPremade = nullptr;
+        break;
       case EntryOp::kBlockEnd:
         if (!mBlock) {
           ok = (mBlock = makeBlock(*v)) != nullptr;
@@ -682,9 +693,15 @@ AcDbDatabase* readStream(Stream& stream, uint64_t size, const std::string& name,
     drawingfile::EntryQueue queue;
     std::unique_ptr<drawingfile::EntrySplit> split;
     uint64_t partBytes = partBytesFor(size, options);
+    // The second parse makes its parts' proxy graphics where it can, so that the
+    // reader, which sets the pace of a large read, has less to do; not when a
+    // module has taken the proxy's type over. The main parse, which has the
+    // named objects too, makes none.
+    bool premake = options.premadeGraphics && hostEntityTypeIndex("proxyEntity") >= 0;
     if (splitFd >= 0 && options.parseThread && partBytes) {
       split = std::make_unique<drawingfile::EntrySplit>(splitFd, size, partBytes,
                                                         options.strictFields, options.partsInTurn);
+      if (premake) split->premakeGraphics();
       if (split->start()) reader.splitWith(split.get());
       else split.reset();
     }

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "acdb15/drawing_filer.h"
+#include "acdb15/proxy_graphics.h"
 
 namespace drawingfile {
 namespace {
@@ -399,7 +400,26 @@ bool EntryEvents::complete(Slot slot) {
   EntryItem& item = mBatch->add(op);
   item.value = mCaptureRoot;
   if (slot == kNamedEntry) item.text = mFrames.back().key;
+  if (op == EntryOp::kEntity && mPremake) premake(item);
   return added();
+}
+
+void EntryEvents::premake(EntryItem& item) {
+  const hjson::Node& entry = mBatch->tree.at(item.value);
+  if (!entry.isObject()) return;
+  // Looked at without marking a member used: that is the reader's.
+  bool proxy = false;
+  const hjson::Node* graphics = nullptr;
+  for (const hjson::Node& member : entry.members()) {
+    if (member.key() == "type") proxy = member.isString() && member.asString() == "proxyEntity";
+    else if (member.key() == "graphics") graphics = &member;
+  }
+  if (!proxy || !graphics || !graphics->isArray() || graphics->items().size() == 0) return;
+  hostdb::PremadeGraphics& made = mBatch->addPremade();
+  if (hostdb::ProxyGraphics::premake(*graphics, &made))
+    item.second = static_cast<uint32_t>(mBatch->premadeCount - 1);
+  else
+    mBatch->dropLastPremade();
 }
 
 }  // namespace drawingfile

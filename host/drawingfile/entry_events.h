@@ -140,6 +140,9 @@ class EntryEvents {
   bool stopped() const { return mBatch == nullptr; }
   // The main parse: parts of entities are parsed by split too.
   void splitWith(EntrySplit* split) { mSplit = split; }
+  // Each proxy entity's graphics are made here, ahead of the reader, where they
+  // can be (ProxyGraphics::premake).
+  void premakeGraphics() { mPremake = true; }
   // The main parse stopped where a part it took stopped (refused, or no JSON).
   bool stoppedForPart() const { return mStoppedForPart; }
 
@@ -197,6 +200,8 @@ class EntryEvents {
   bool added();
   // The batch handed over whatever it holds, and the next one taken.
   bool handOver();
+  // The graphics of the entity of item made ahead, when it is a proxy entity.
+  void premake(EntryItem& item);
   bool unpairedSurrogate() { return fail(mLast + 1, "a \\u escape of an unpaired surrogate"); }
   bool tooDeep();
   bool number(double d) {
@@ -257,6 +262,7 @@ class EntryEvents {
   bool mPartEnded = false;
   uint64_t mPartEnd = 0;
   EntrySplit* mSplit = nullptr;
+  bool mPremake = false;
   bool mStoppedForPart = false;
 };
 

@@ -1,6 +1,18 @@
 #include "drawingfile/entry_queue.h"
 
+#include "acdb15/proxy_graphics.h"
+
 namespace drawingfile {
+
+EntryBatch::EntryBatch() { tree.keepValues(); }
+EntryBatch::~EntryBatch() = default;
+
+hostdb::PremadeGraphics& EntryBatch::addPremade() {
+  if (premadeCount == premade.size()) premade.push_back(std::make_unique<hostdb::PremadeGraphics>());
+  hostdb::PremadeGraphics& p = *premade[premadeCount++];
+  p.clear();
+  return p;
+}
 
 EntryItem& EntryBatch::add(EntryOp op) {
   if (count == items.size()) items.emplace_back();

@@ -17,6 +17,10 @@
 
 #include "json/node.h"
 
+namespace hostdb {
+struct PremadeGraphics;
+}
+
 namespace drawingfile {
 
 // What the reader does with an item, in the order of the file.
@@ -29,7 +33,8 @@ enum class EntryOp : uint8_t {
   kTableDone,     // number: 1 for the layers, 0 for the linetypes
   kBlocksDone,
   kMakeBlock,     // value: a block's members so far (its name among them)
-  kEntity,        // value: an entity of the block being read
+  kEntity,        // value: an entity of the block being read; second: its proxy
+                  // graphics made ahead, their number in the batch (or none)
   kBlockEnd,      // value: the block's members; second: the entities that came
                   // before its name, a list (or none)
   kMakeNamed,     // value: the named objects' members so far
@@ -50,7 +55,8 @@ struct EntryItem {
 };
 
 struct EntryBatch {
-  EntryBatch() { tree.keepValues(); }
+  EntryBatch();
+  ~EntryBatch();
   // The next item, made empty; its value goes into tree.
   EntryItem& add(EntryOp op);
   // The next item, its value a copy of v (from another tree).
@@ -63,7 +69,12 @@ struct EntryBatch {
   void clear() {
     tree.clear();
     count = 0;
+    premadeCount = 0;
   }
+  // Room for the next proxy graphics made ahead, emptied; dropLastPremade gives
+  // it back when the making gave up.
+  hostdb::PremadeGraphics& addPremade();
+  void dropLastPremade() { --premadeCount; }
   // Full enough to hand over (the parse hands it over between entries).
   bool full() const { return tree.size() >= kNodes || count >= kItems; }
 
@@ -72,6 +83,9 @@ struct EntryBatch {
   hjson::NodeTree tree;
   std::vector<EntryItem> items;  // items[0, count); the rest kept for reuse
   size_t count = 0;
+  // premade[0, premadeCount), kept for reuse as the items are.
+  std::vector<std::unique_ptr<hostdb::PremadeGraphics>> premade;
+  size_t premadeCount = 0;
 };
 
 class EntryQueue {

@@ -243,6 +243,7 @@ void EntrySplit::run() {
         // 0 before it) is none of the file's.
         FileTextStream stream(mFd, start, "[0");
         StreamEntryEvents<FileTextStream> events(&queue, mStrictFields, &stream);
+        if (mPremake) events.premakeGraphics();
         events.continueEntities(start + mPartBytes);
         rapidjson::Reader parser;
         if (!events.stopped()) result = parser.Parse<kParseFlags>(stream, events);

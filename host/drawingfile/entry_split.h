@@ -31,6 +31,9 @@ class EntrySplit {
 
   // The second parse's thread; false when none could be had (nothing is split).
   bool start();
+  // Before start: the parts' proxy graphics are made on the second parse's
+  // thread, ahead of the reader (EntryEvents).
+  void premakeGraphics() { mPremake = true; }
   // Nothing more is taken: a waiting main parse and the second parse stop.
   void stop();
 
@@ -71,6 +74,7 @@ class EntrySplit {
   uint64_t mSize;
   uint64_t mPartBytes;
   bool mStrictFields;
+  bool mPremake = false;
   bool mInTurn;
   std::thread mThread;
   std::mutex mMutex;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "acdb15/dictionary_entries.h"
+#include "acrx15/fault.h"
 #include "acdb15/object_state.h"
 #include "dbdict.h"
 #include "dbsymtb.h"
@@ -41,6 +42,7 @@ struct Outcome {
   std::string saved;
   std::vector<std::string> warnings;
   size_t parts = 0;
+  size_t premade = 0;  // proxies whose graphics were offered made ahead
 };
 
 // The ways to read: parse and reading turn by turn on one thread; the parse on a
@@ -71,6 +73,7 @@ Outcome readWay(const std::string& text, Way way, bool strictFields = false) {
     options.partBytes = 16 << 10;
     options.partsInTurn = way == Way::kParts;
     options.partsTaken = &out.parts;
+    options.premadeTaken = &out.premade;
     db = hostdb::readDrawingFile(path, options, &out.error);
     std::remove(path.c_str());
     out.error = asText(out.error, path);
@@ -153,6 +156,108 @@ TEST_F(ParseThread, PartsThatBeginInsideAnEntityOrOutsideAListAreDropped) {
   expectSame(lookalikes(3000), &out);
   ASSERT_TRUE(out.read) << out.error;
   EXPECT_GT(out.parts, 10u);
+}
+
+// Proxies whose graphics the second parse makes ahead of the reader where it can:
+// lines, arcs and circles naming layers and linetypes, with an unknown field;
+// and graphics it leaves to the reader: extended data, a text, a proxy among
+// them, none at all. layersLast: the records come after the blocks, so that the
+// names are not known yet when the proxies are read.
+std::string proxyDrawing(int count, bool layersLast) {
+  std::string tables =
+      "\"layers\": [{\"name\": \"A\"}, {\"name\": \"B\"}], \"linetypes\": [{\"name\": \"DASHED\"}]";
+  std::string text = "{" + (layersLast ? std::string() : tables + ",\n") +
+                     "\"blocks\": [{\"name\": \"*Model_Space\", \"entities\": [";
+  for (int i = 0; i < count; ++i) {
+    std::string n = std::to_string(i);
+    std::string g;
+    switch (i % 8) {
+      case 0: g = "{\"type\": \"line\", \"start\": [" + n + ", 0, 0], \"end\": [1, 2, 3], \"layer\": \"A\", \"color\": 3}"; break;
+      case 1: g = "{\"type\": \"arc\", \"center\": [" + n + ", 1, 0], \"radius\": 2, \"startAngle\": 0, \"endAngle\": 1.5, \"linetype\": \"DASHED\", \"visible\": false}"; break;
+      case 2: g = "{\"type\": \"circle\", \"center\": [0, " + n + ", 0], \"radius\": 1.25, \"layer\": \"B\", \"odd\": " + n + "}"; break;
+      case 3: g = "{\"type\": \"line\", \"start\": [0, 0, 0], \"end\": [" + n + ", 1, 0], \"xdata\": [[1001, \"APP\"], [1000, \"x\"]]}"; break;
+      case 4: g = "{\"type\": \"line\", \"start\": [0, 0, 0], \"end\": [1, 1, 0]}, {\"type\": \"text\", \"position\": [" + n + ", 0, 0], \"height\": 1, \"string\": \"t\"}"; break;
+      case 5: g = "{\"type\": \"proxyEntity\", \"graphics\": [{\"type\": \"line\", \"start\": [" + n + ", 0, 0], \"end\": [1, 1, 0]}]}"; break;
+      case 6: break;
+      default:
+        g = "{\"type\": \"line\", \"start\": [" + n + ", 0, 0], \"end\": [1, 1, 0], \"layer\": \"B\", \"linetype\": \"DASHED\"}, "
+            "{\"type\": \"circle\", \"center\": [0, 0, " + n + "], \"radius\": 3, \"normal\": [0, 1, 0], \"layer\": \"A\"}, "
+            "{\"type\": \"arc\", \"center\": [0, 0, 0], \"radius\": 4, \"startAngle\": 1, \"endAngle\": 2}";
+    }
+    text += (i ? ",\n" : "") + std::string("{\"type\": \"proxyEntity\", \"application\": \"App\", \"graphics\": [") + g +
+            "], \"layer\": \"" + (i % 2 ? "A" : "B") + "\"}";
+  }
+  return text + "]}]" + (layersLast ? ",\n" + tables : std::string()) + "}";
+}
+
+TEST_F(ParseThread, GraphicsMadeAheadReadAsTheReaderMakesThem) {
+  for (bool layersLast : {false, true}) {
+    SCOPED_TRACE(layersLast ? "records after the blocks" : "records first");
+    Outcome out;
+    expectSame(proxyDrawing(2000, layersLast), &out);
+    ASSERT_TRUE(out.read) << out.error;
+    EXPECT_GE(out.parts, 8u);
+    EXPECT_GT(out.premade, 300u);  // made ahead, and offered to the reader
+    EXPECT_EQ(out.warnings.size(), 250u);  // every "odd" of the graphics, in order
+    EXPECT_NE(out.saved.find("\"layer\": \"A\",\n              \"color\": 3"), std::string::npos);
+  }
+}
+
+TEST_F(ParseThread, DamagedGraphicsAreRefusedByTheReaderAsEver) {
+  const std::string text = proxyDrawing(2000, false);
+  struct Damage {
+    const char* what;
+    const char* from;
+    const char* to;
+  };
+  const Damage damages[] = {
+      {"a radius that is no number", "\"radius\": 1.25", "\"radius\": \"r\""},
+      {"a layer that is no name", "\"layer\": \"A\", \"color\"", "\"layer\": 7, \"color\""},
+      {"a layer that does not exist", "\"linetype\": \"DASHED\"}", "\"linetype\": \"NONE\"}"},
+      {"a zero normal", "\"normal\": [0, 1, 0]", "\"normal\": [0, 0, 0]"},
+  };
+  for (const Damage& d : damages) {
+    size_t at = 0;
+    for (int n = 0; n < 6; ++n) {
+      at = text.find(d.from, at + 20000);
+      if (at == std::string::npos) break;
+      std::string damaged = text;
+      damaged.replace(at, std::strlen(d.from), d.to);
+      SCOPED_TRACE(std::string(d.what) + " at " + std::to_string(at));
+      Outcome out;
+      expectSame(damaged, &out);
+      EXPECT_FALSE(out.read);
+      EXPECT_FALSE(out.error.empty());
+    }
+  }
+}
+
+TEST_F(ParseThread, AFaultInTheReadingCountsTheGraphicsAsEver) {
+  // A fault counts the calls of the reading, the making of graphics among them:
+  // with a fault given, every list is made by the reader, in the file's order.
+  const std::string text = proxyDrawing(2000, false);
+  for (int nth : {900, 4000}) {
+    auto readWithFault = [&](Way way) {
+      hostfault::clear();
+      std::string error;
+      EXPECT_TRUE(hostfault::add("dwgInFields#" + std::to_string(nth) + "=" +
+                                     std::to_string(Acad::eInvalidInput),
+                                 &error))
+          << error;
+      Outcome out = readWay(text, way);
+      EXPECT_EQ(hostfault::faults().at(0).fired, 1);
+      return out;
+    };
+    Outcome one = readWithFault(Way::kOneThread);
+    EXPECT_FALSE(one.read);
+    EXPECT_NE(one.error.find("could not be read"), std::string::npos) << one.error;
+    for (Way way : {Way::kParseThread, Way::kPartsAsTheyCome, Way::kParts}) {
+      Outcome out = readWithFault(way);
+      EXPECT_EQ(out.error, one.error);
+      EXPECT_EQ(out.premade, 0u);
+    }
+    hostfault::clear();
+  }
 }
 
 TEST_F(ParseThread, ARefusalInAnyPartIsTheSameRefusal) {
