@@ -22,6 +22,14 @@ def temporaries(target):
     return glob.glob(glob.escape(target) + ".tmp*")
 
 
+def size_of(path):
+    """The file's size, or -1 once it is gone (the save renamed it into place)."""
+    try:
+        return os.path.getsize(path)
+    except OSError:
+        return -1
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--cadhost", required=True)
@@ -50,7 +58,7 @@ def main():
         deadline = time.monotonic() + 300
         while proc.poll() is None and time.monotonic() < deadline:
             temp = temporaries(target)
-            if temp and os.path.exists(temp[0]) and os.path.getsize(temp[0]) >= wanted:
+            if temp and size_of(temp[0]) >= wanted:
                 break
             time.sleep(0.0005)
         if proc.poll() is None:
