@@ -104,6 +104,34 @@ void expectSame(const std::string& text, Outcome* threaded = nullptr, bool stric
   }
 }
 
+// A damage to a drawing's text: a `from` replaced by `to`.
+struct Damage {
+  const char* what;
+  const char* from;
+  const char* to;
+};
+
+// Each damage at up to `places` places, at least `step` bytes apart, so that some
+// fall inside parts: every way refuses the damaged text alike. strict: the damage
+// that is a refusal only with strict fields.
+void expectRefusedEveryWay(const std::string& text, const std::vector<Damage>& damages,
+                           int places, size_t step, const char* strict = nullptr) {
+  for (const Damage& d : damages) {
+    size_t at = 0;
+    for (int n = 0; n < places; ++n) {
+      at = text.find(d.from, at + step);
+      if (at == std::string::npos) break;
+      std::string damaged = text;
+      damaged.replace(at, std::strlen(d.from), d.to);
+      SCOPED_TRACE(std::string(d.what) + " at " + std::to_string(at));
+      Outcome out;
+      expectSame(damaged, &out, strict && std::strcmp(d.what, strict) == 0);
+      EXPECT_FALSE(out.read);
+      EXPECT_FALSE(out.error.empty());
+    }
+  }
+}
+
 TEST_F(ParseThread, ManyBatchesReadToTheSameDrawing) {
   Outcome out;
   expectSame(manyLines(20000, "", ""), &out);
@@ -204,32 +232,15 @@ TEST_F(ParseThread, GraphicsMadeAheadReadAsTheReaderMakesThem) {
 }
 
 TEST_F(ParseThread, DamagedGraphicsAreRefusedByTheReaderAsEver) {
-  const std::string text = proxyDrawing(2000, false);
-  struct Damage {
-    const char* what;
-    const char* from;
-    const char* to;
-  };
-  const Damage damages[] = {
-      {"a radius that is no number", "\"radius\": 1.25", "\"radius\": \"r\""},
-      {"a layer that is no name", "\"layer\": \"A\", \"color\"", "\"layer\": 7, \"color\""},
-      {"a layer that does not exist", "\"linetype\": \"DASHED\"}", "\"linetype\": \"NONE\"}"},
-      {"a zero normal", "\"normal\": [0, 1, 0]", "\"normal\": [0, 0, 0]"},
-  };
-  for (const Damage& d : damages) {
-    size_t at = 0;
-    for (int n = 0; n < 6; ++n) {
-      at = text.find(d.from, at + 20000);
-      if (at == std::string::npos) break;
-      std::string damaged = text;
-      damaged.replace(at, std::strlen(d.from), d.to);
-      SCOPED_TRACE(std::string(d.what) + " at " + std::to_string(at));
-      Outcome out;
-      expectSame(damaged, &out);
-      EXPECT_FALSE(out.read);
-      EXPECT_FALSE(out.error.empty());
-    }
-  }
+  expectRefusedEveryWay(
+      proxyDrawing(2000, false),
+      {
+          {"a radius that is no number", "\"radius\": 1.25", "\"radius\": \"r\""},
+          {"a layer that is no name", "\"layer\": \"A\", \"color\"", "\"layer\": 7, \"color\""},
+          {"a layer that does not exist", "\"linetype\": \"DASHED\"}", "\"linetype\": \"NONE\"}"},
+          {"a zero normal", "\"normal\": [0, 1, 0]", "\"normal\": [0, 0, 0]"},
+      },
+      6, 20000);
 }
 
 TEST_F(ParseThread, AFaultInTheReadingCountsTheGraphicsAsEver) {
@@ -263,34 +274,17 @@ TEST_F(ParseThread, AFaultInTheReadingCountsTheGraphicsAsEver) {
 TEST_F(ParseThread, ARefusalInAnyPartIsTheSameRefusal) {
   // The same drawing refused at one entity after another, each time somewhere
   // else among the parts: by the reader, by the parser, by the handler.
-  const std::string text = manyLines(4000, "", "");
-  struct Damage {
-    const char* what;
-    const char* from;
-    const char* to;
-  };
-  const Damage damages[] = {
-      {"an unknown entity type", "\"type\": \"line\"", "\"type\": \"spline\""},
-      {"no comma", "},\n{", "}\n{"},
-      {"a value cut", "0, 0], \"end\"", "0, ], \"end\""},
-      {"a duplicate key", "\"layer\": \"PARTS\"}", "\"layer\": \"PARTS\", \"end\": 1}"},
-      {"a lone surrogate", "\"PARTS\"}", "\"\\uDC00\"}"},
-      {"an unknown field", "\"layer\": \"PARTS\"}", "\"layer\": \"PARTS\", \"odd\": 1}"},
-  };
-  for (const Damage& d : damages) {
-    size_t at = 0;
-    for (int n = 0; n < 16; ++n) {
-      at = text.find(d.from, at + 9000);
-      if (at == std::string::npos) break;
-      std::string damaged = text;
-      damaged.replace(at, std::strlen(d.from), d.to);
-      SCOPED_TRACE(std::string(d.what) + " at " + std::to_string(at));
-      Outcome out;
-      expectSame(damaged, &out, std::strcmp(d.what, "an unknown field") == 0);
-      EXPECT_FALSE(out.read);
-      EXPECT_FALSE(out.error.empty());
-    }
-  }
+  expectRefusedEveryWay(
+      manyLines(4000, "", ""),
+      {
+          {"an unknown entity type", "\"type\": \"line\"", "\"type\": \"spline\""},
+          {"no comma", "},\n{", "}\n{"},
+          {"a value cut", "0, 0], \"end\"", "0, ], \"end\""},
+          {"a duplicate key", "\"layer\": \"PARTS\"}", "\"layer\": \"PARTS\", \"end\": 1}"},
+          {"a lone surrogate", "\"PARTS\"}", "\"\\uDC00\"}"},
+          {"an unknown field", "\"layer\": \"PARTS\"}", "\"layer\": \"PARTS\", \"odd\": 1}"},
+      },
+      16, 9000, "an unknown field");
 }
 
 TEST_F(ParseThread, NestingTooDeepInAPartIsRefusedAsAnywhere) {
