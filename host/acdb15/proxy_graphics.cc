@@ -153,8 +153,7 @@ int detachedType(const hjson::Node& entry) {
   if (!type || !type->isString()) return -1;
   std::string_view name = type->asString();
   if (name != "line" && name != "circle" && name != "arc") return -1;
-  for (const hjson::Node& member : entry.members())
-    if (member.key() == "xdata") return -1;
+  if (entry.peek("xdata")) return -1;
   return hostEntityTypeIndex(name);
 }
 

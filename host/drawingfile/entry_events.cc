@@ -406,15 +406,12 @@ bool EntryEvents::complete(Slot slot) {
 
 void EntryEvents::premake(EntryItem& item) {
   const hjson::Node& entry = mBatch->tree.at(item.value);
-  if (!entry.isObject()) return;
   // Looked at without marking a member used: that is the reader's.
-  bool proxy = false;
-  const hjson::Node* graphics = nullptr;
-  for (const hjson::Node& member : entry.members()) {
-    if (member.key() == "type") proxy = member.isString() && member.asString() == "proxyEntity";
-    else if (member.key() == "graphics") graphics = &member;
-  }
-  if (!proxy || !graphics || !graphics->isArray() || graphics->items().size() == 0) return;
+  const hjson::Node* type = entry.peek("type");
+  const hjson::Node* graphics = entry.peek("graphics");
+  if (!type || type->asString() != "proxyEntity" || !graphics || !graphics->isArray() ||
+      graphics->items().empty())
+    return;
   hostdb::PremadeGraphics& made = mBatch->addPremade();
   if (hostdb::ProxyGraphics::premake(*graphics, &made))
     item.second = static_cast<uint32_t>(mBatch->premadeCount - 1);

@@ -40,10 +40,7 @@ const Node* Node::findMember(std::string_view key) const {
     // Keys are short: compared here rather than by a call.
     size_t i = 1;
     while (i < n && at->mKey[i] == k[i]) ++i;
-    if (i >= n) {
-      at->markUsed();
-      return at;
-    }
+    if (i >= n) return at;
   }
   return nullptr;
 }

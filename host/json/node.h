@@ -72,6 +72,12 @@ class Node {
   Children members() const { return children(); }
   // The member of that key, marked used; null when absent.
   const Node* find(std::string_view key) const {
+    const Node* member = peek(key);
+    if (member) member->markUsed();
+    return member;
+  }
+  // The same, unmarked: a look that is not the reading of the member.
+  const Node* peek(std::string_view key) const {
     if (mType != Value::kObject || !(mKeyBits & keyBit(key.data(), key.size()))) return nullptr;
     return findMember(key);
   }
