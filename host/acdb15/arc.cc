@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "acdb15/circular_fields.h"
+#include "acdb15/curve_fields.h"
 #include "acdb15/drawing_filer.h"
 #include "acdb15/fault_hooks.h"
 #include "acdb15/finite_geometry.h"
@@ -128,10 +129,5 @@ Acad::ErrorStatus AcDbArc::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus AcDbArc::dwgInFields(AcDbDwgFiler* filer) {
   Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
   if (es != Acad::eOk) return es;
-  if ((es = hostdb::readCenterRadius(filer, &mCenter, &mRadius)) != Acad::eOk) return es;
-  hostdb::fileField(filer, "startAngle");
-  if ((es = filer->readDouble(&mStartAngle)) != Acad::eOk) return es;
-  hostdb::fileField(filer, "endAngle");
-  if ((es = filer->readDouble(&mEndAngle)) != Acad::eOk) return es;
-  return hostdb::readNormal(filer, &mNormal);
+  return hostdb::readArcFields(filer, &mCenter, &mRadius, &mStartAngle, &mEndAngle, &mNormal);
 }

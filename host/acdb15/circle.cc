@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "acdb15/circular_fields.h"
+#include "acdb15/curve_fields.h"
 #include "acdb15/fault_hooks.h"
 #include "acdb15/finite_geometry.h"
 #include "acdb15/open_rules.h"
@@ -74,6 +75,5 @@ Acad::ErrorStatus AcDbCircle::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus AcDbCircle::dwgInFields(AcDbDwgFiler* filer) {
   Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
   if (es != Acad::eOk) return es;
-  if ((es = hostdb::readCenterRadius(filer, &mCenter, &mRadius)) != Acad::eOk) return es;
-  return hostdb::readNormal(filer, &mNormal);
+  return hostdb::readCircleFields(filer, &mCenter, &mRadius, &mNormal);
 }

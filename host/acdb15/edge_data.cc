@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "acdb15/curve_fields.h"
 #include "acdb15/drawing_filer.h"
 #include "acdb15/entity_types.h"
 #include "acdb15/object_tracking.h"
@@ -84,8 +85,21 @@ bool kindNamed(std::string_view name, SolidEdge::Kind* kind) {
   return false;
 }
 
-// One entry of "edges", read through the curve type's own filing so that an edge
-// is checked as the entity of its type is; false with the filer's error.
+// The fields of an edge of that kind, read as the curve of its kind reads them.
+Acad::ErrorStatus readEdgeFields(AcDbDwgFiler* filer, SolidEdge::Kind kind, SolidEdge* e) {
+  e->kind = kind;
+  switch (kind) {
+    case SolidEdge::kLine: return readLineFields(filer, &e->start, &e->end);
+    case SolidEdge::kCircle: return readCircleFields(filer, &e->center, &e->radius, &e->normal);
+    case SolidEdge::kArc:
+      return readArcFields(filer, &e->center, &e->radius, &e->startAngle, &e->endAngle,
+                           &e->normal);
+  }
+  return Acad::eInvalidInput;
+}
+
+// One entry of "edges", its fields read as the curve of its type reads them, so
+// that an edge is checked as that entity is; false with the filer's error.
 bool readEdgeEntry(DrawingFiler* df, const hjson::Node& entry, SolidEdge* edge) {
   if (!entry.isObject()) return df->fail(&entry, "an edge must be an object");
   const hjson::Node* type = entry.find("type");
@@ -102,18 +116,16 @@ bool readEdgeEntry(DrawingFiler* df, const hjson::Node& entry, SolidEdge* edge) 
       return df->fail(&member, "an edge (" + std::string(type->asString()) + ") has no field " +
                                    quotedText(member.key()));
   }
-  std::string error;
-  AcDbEntity* curve;
+  DrawingFiler filer(df->database(), &entry, nullptr);
+  Acad::ErrorStatus es;
   {
     hostfault::HoldOff hold;  // the host's own reading, not a module's call
-    curve = makeEntity(df->database(), entry, &error);
+    es = readEdgeFields(&filer, kind, edge);
   }
-  if (!curve) {
-    df->failWith(error);
+  if (es != Acad::eOk || !filer.error().empty()) {
+    df->failWith(readFailure(entry, filer, es));
     return false;
   }
-  edgeOfCurve(curve, edge);
-  destroyNow(curve);
   if (kind != SolidEdge::kLine && !(edge->radius > 0)) {
     const hjson::Node* r = entry.find("radius");
     return df->fail(r ? r : &entry, "the radius of an edge must be greater than 0");

@@ -120,13 +120,17 @@ AcDbEntity* makeEntity(AcDbDatabase* db, const hjson::Node& entry, std::string* 
   DrawingFiler filer(db, &entry, e);
   Acad::ErrorStatus es = e->dwgInFields(&filer);
   if (es != Acad::eOk || !filer.error().empty()) {
-    *error = !filer.error().empty() ? filer.error()
-                                    : place(entry) + "the entity could not be read (" +
-                                          acadErrorStatusText(es) + ")";
+    *error = readFailure(entry, filer, es);
     destroyNow(e);
     return nullptr;
   }
   return e;
+}
+
+std::string readFailure(const hjson::Node& entry, const DrawingFiler& filer,
+                        Acad::ErrorStatus es) {
+  if (!filer.error().empty()) return filer.error();
+  return place(entry) + "the entity could not be read (" + acadErrorStatusText(es) + ")";
 }
 
 }  // namespace hostdb

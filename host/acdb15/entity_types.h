@@ -31,6 +31,10 @@ int hostEntityTypeIndex(std::string_view name);
 // A new entity, not in a database, from an entry of the file, its names looked up
 // in db. Null with "line L, column C: ..." in *error.
 AcDbEntity* makeEntity(AcDbDatabase* db, const hjson::Node& entry, std::string* error);
+// What the reading of an entry refused, once its filer gave es or an error: the
+// filer's error, or the status at the entry's place.
+std::string readFailure(const hjson::Node& entry, const DrawingFiler& filer,
+                        Acad::ErrorStatus es);
 
 // Gives an entity the layer, linetype or block (a block reference's) that an
 // entry names, found after the entity was read.

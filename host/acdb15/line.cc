@@ -1,4 +1,5 @@
 // Lines.
+#include "acdb15/curve_fields.h"
 #include "acdb15/drawing_filer.h"
 #include "acdb15/fault_hooks.h"
 #include "acdb15/finite_geometry.h"
@@ -56,8 +57,5 @@ Acad::ErrorStatus AcDbLine::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus AcDbLine::dwgInFields(AcDbDwgFiler* filer) {
   Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
   if (es != Acad::eOk) return es;
-  hostdb::fileField(filer, "start");
-  if ((es = filer->readPoint3d(&mStart)) != Acad::eOk) return es;
-  hostdb::fileField(filer, "end");
-  return filer->readPoint3d(&mEnd);
+  return hostdb::readLineFields(filer, &mStart, &mEnd);
 }
