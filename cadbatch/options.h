@@ -19,6 +19,12 @@ struct Options {
   std::string backup;              // empty: no backup
   std::vector<std::string> merge;  // --merge-reports OUT IN...
   std::vector<std::string> inputs;
+  std::string filesFrom;        // --files-from FILE ("-": standard input); empty: none
+  bool filesFromNul = false;    // -0: the list is NUL-separated
+  bool lenientScript = false;   // an unknown command is no failure
+  bool retryFailed = false;     // with --resume: run again only the drawings not done
+  std::string html;             // --html FILE.html; empty: none
+  bool pictures = false;        // before and after pictures for the HTML report
 };
 
 // Parses the command line; prints help or a message. -1 to go on, else the exit

@@ -26,6 +26,9 @@ struct ReportRow {
   Census before, after;
   std::string result;   // the saved drawing (the census with --census); empty when none
   double finished = 0;  // seconds since the epoch when the run ended
+  std::string message;  // why the drawing is not done (empty when it is)
+  std::string signal;   // the name of the signal that ended cadhost ("SIGSEGV"), or empty
+  std::string shard;    // "I/N" of a run with --shard; empty for a run over the whole set
 };
 
 // The columns of the report, in order; the CSV header is these names.
