@@ -18,7 +18,7 @@ const char* const kUsage =
 namespace {
 
 const char* const kFlags[] = {"--help", "-h", "--help-faults", "--version",
-                              "--stop-at-violation", "--strict-file"};
+                              "--stop-at-violation", "--strict-file", "--strict-script"};
 const char* const kWithValue[] = {"--drawing", "--load",      "--script",
                                   "--save",    "--svg",       "--set",
                                   "--fault",   "--fault-log", "--proxy-census"};
@@ -74,6 +74,9 @@ std::string helpText() {
          "                       backtrace\n"
          "  --strict-file        refuse a drawing file with an unknown field (default: a\n"
          "                       warning)\n"
+         "  --strict-script      a name that is no command ends the run: exit status 1,\n"
+         "                       nothing saved, no picture (default: the script goes on).\n"
+         "                       An interactive session at a terminal goes on all the same\n"
          "  --proxy-census FILE  write the proxies per application of the drawing, as read\n"
          "                       and as saved (JSON)\n"
          "  --help-faults        list the operations --fault can make fail, and end\n"
@@ -86,7 +89,7 @@ std::string helpText() {
          "Exit status:\n"
          "  0  all went well\n"
          "  1  a bad command line, an unreadable drawing or script, a module that did\n"
-         "     not load, or a save that failed\n"
+         "     not load, a save that failed, or an unknown command with --strict-script\n"
          "  2  a module broke a host rule (the drawing is still saved)\n"
          "  3  a module aborted the host (nothing is saved)\n"
          "\n"
@@ -124,6 +127,10 @@ bool parseCommandLine(int argc, const char* const* argv, Options* options, std::
     }
     if (arg == "--strict-file") {
       options->strictFile = true;
+      continue;
+    }
+    if (arg == "--strict-script") {
+      options->strictScript = true;
       continue;
     }
     std::string option = arg, value;

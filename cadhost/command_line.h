@@ -12,6 +12,7 @@ struct Options {
   bool version = false;
   bool stopAtViolation = false;  // end the run at the first contract violation
   bool strictFile = false;       // an unknown field of the drawing file is a refusal
+  bool strictScript = false;     // an unknown command of the script ends the run
   std::string drawing;  // empty: a new drawing
   std::vector<std::string> loads;
   std::string script = "-";  // "-": standard input

@@ -189,8 +189,18 @@ int main(int argc, char** argv) {
       if (options.save.empty()) session.trackChanges();
       session.runScript(*terminal->input);
     } else {
+      // A typo at a terminal is typed again; in a script it would go unseen.
+      session.setStopAtUnknownCommand(options.strictScript);
       hostacad::ScriptInput input(*scriptStream);
       session.runScript(input);
+    }
+    const bool stoppedAtUnknown = !session.unknownCommand().empty();
+    if (stoppedAtUnknown) {
+      std::string script = options.script == "-" ? "standard input" : options.script;
+      programError("Unknown command \"" + session.unknownCommand() + "\". (" + script +
+                   ", line " + std::to_string(session.unknownCommandLine()) +
+                   ": --strict-script ends the run, nothing is saved)");
+      status = std::max(status, kBadRun);
     }
     phases.mark("command");
     phases.noteHeap("after_command");
@@ -199,7 +209,7 @@ int main(int argc, char** argv) {
       programError("the drawing has changes that are not saved "
                    "(no --save given; SAVE FILE saves them)");
 
-    if (!options.save.empty()) {
+    if (!stoppedAtUnknown && !options.save.empty()) {
       cadhost::ProxyCensus censusAsSaved;
       if (!options.proxyCensus.empty()) censusAsSaved = cadhost::countProxies(db.get());
       if (!hostdb::writeDrawingFile(db.get(), options.save, &error)) {
@@ -213,7 +223,7 @@ int main(int argc, char** argv) {
       }
     }
     phases.mark("save");
-    if (!options.svg.empty() &&
+    if (!stoppedAtUnknown && !options.svg.empty() &&
         !cadhost::writeSvgFile(db.get(), options.svg, &proxiesAsRead, &error)) {
       programError(error);
       status = std::max(status, kBadRun);

@@ -98,7 +98,7 @@ void HostSession::runScript(ScriptInput& input) {
   // The screen shows the prompt while the user types; the transcript writes it
   // with the line.
   question.waitPrompt = kCommandPrompt;
-  while (input.next(&line, question)) runCommandLine(line, input);
+  while (mUnknownCommand.empty() && input.next(&line, question)) runCommandLine(line, input);
 }
 
 void HostSession::runCommandLine(const std::string& line, ScriptInput& input) {
@@ -130,6 +130,10 @@ void HostSession::runCommandLine(const std::string& line, ScriptInput& input) {
   const Command* command = bare.empty() ? nullptr : findCommand(bare, globalOnly);
   if (!command) {
     echo("\nUnknown command \"" + upperKey(name) + "\".");
+    if (mStopAtUnknown) {
+      mUnknownCommand = upperKey(name);
+      mUnknownCommandLine = input.lineNumber();
+    }
     return;
   }
   // The command may remove itself while it runs.

@@ -38,8 +38,17 @@ class HostSession {
   void trackChanges();
   bool hasUnsavedChanges() const;
 
+  // A name that is no command ends the script (after its "Unknown command" line)
+  // instead of being passed over; off by default.
+  void setStopAtUnknownCommand(bool stop) { mStopAtUnknown = stop; }
+  // The name (in capitals, as the transcript shows it) and the script's line of the
+  // unknown command that ended the script; an empty name when none did.
+  const std::string& unknownCommand() const { return mUnknownCommand; }
+  int unknownCommandLine() const { return mUnknownCommandLine; }
+
   // Runs every command of the script, each line a command followed by the answers
-  // to its prompts, until the script ends.
+  // to its prompts, until the script ends (or, with setStopAtUnknownCommand, until
+  // a name that is no command).
   void runScript(ScriptInput& input);
   // Runs one command line; its prompts read further lines of input.
   void runCommandLine(const std::string& line, ScriptInput& input);
@@ -54,6 +63,9 @@ class HostSession {
   bool mSaveFailed = false;
   bool mTrackingChanges = false;
   std::string mSavedText;
+  bool mStopAtUnknown = false;
+  std::string mUnknownCommand;
+  int mUnknownCommandLine = 0;
 };
 
 // The commands that the session runs itself: LOAD, UNLOAD, PICKFIRST and SAVE.

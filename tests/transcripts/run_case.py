@@ -188,7 +188,8 @@ def run(case, cadhost, work, places, update):
     if "--save" not in extra:
         command += ["--save", saved]
     picture = os.path.join(work, "picture.svg")
-    if os.path.exists(path("expected.svg")) and "--svg" not in extra:
+    if (os.path.exists(path("expected.svg")) or os.path.exists(path("expected.nopicture"))) \
+            and "--svg" not in extra:
         command += ["--svg", picture]
 
     env = dict(os.environ)
@@ -274,6 +275,8 @@ def run(case, cadhost, work, places, update):
             actual = read_text(picture)
             if actual != read_text(path("expected.svg")):
                 failures.append(text_diff("picture", read_text(path("expected.svg")), actual))
+    elif os.path.exists(path("expected.nopicture")) and os.path.exists(picture):
+        failures.append("a picture was written, but this run must draw none\n")
 
     if failures:
         print("case %s failed\ncommand (in the case folder): %s\n"
