@@ -20,6 +20,7 @@
 #include "acrx15/strict.h"
 #include "cadhost/command_line.h"
 #include "cadhost/phase_times.h"
+#include "cadhost/program_message.h"
 #include "cadhost/proxy_census.h"
 #include "cadhost/svg_writer.h"
 #include "cadhost/sysvar_setting.h"
@@ -30,11 +31,8 @@ namespace {
 constexpr int kBadRun = 1;
 constexpr int kRuleBroken = 2;
 
-void programError(const std::string& message) {
-  hostconsole::beginErrorLine();
-  std::fprintf(stderr, "cadhost: %s\n", message.c_str());
-  std::fflush(stderr);
-}
+using cadhost::programError;
+using cadhost::programWarning;
 
 void printFaultCatalog() {
   for (const hostfault::CatalogEntry& row : hostfault::catalog())
@@ -144,7 +142,7 @@ int main(int argc, char** argv) {
     } else {
       hostdb::ReadOptions readOptions;
       readOptions.strictFields = options.strictFile;
-      readOptions.warn = [](const std::string& line) { programError("warning: " + line); };
+      readOptions.warn = programWarning;
       db.reset(hostdb::readDrawingFile(options.drawing, readOptions, &error));
       if (!db) {
         programError(error);
@@ -184,6 +182,7 @@ int main(int argc, char** argv) {
     phases.mark("read");
     phases.noteHeap("after_read");
     session.setSaveFile(options.save);
+    session.setWarn(programWarning);
     if (terminal) {
       // Leaving with changes that nothing saves is said on the way out.
       if (options.save.empty()) session.trackChanges();
@@ -212,12 +211,15 @@ int main(int argc, char** argv) {
     if (!stoppedAtUnknown && !options.save.empty()) {
       cadhost::ProxyCensus censusAsSaved;
       if (!options.proxyCensus.empty()) censusAsSaved = cadhost::countProxies(db.get());
-      if (!hostdb::writeDrawingFile(db.get(), options.save, &error)) {
+      std::string warning;
+      bool saved = hostdb::writeDrawingFile(db.get(), options.save, &error, &warning);
+      if (!saved) {
         programError(error);
         status = std::max(status, kBadRun);
-      } else if (!options.proxyCensus.empty() &&
-                 !cadhost::writeProxyCensus(options.proxyCensus, censusAsRead, &censusAsSaved,
-                                            &error)) {
+      }
+      if (!warning.empty()) programWarning(warning);
+      if (saved && !options.proxyCensus.empty() &&
+          !cadhost::writeProxyCensus(options.proxyCensus, censusAsRead, &censusAsSaved, &error)) {
         programError(error);
         status = std::max(status, kBadRun);
       }

@@ -1,5 +1,6 @@
 #include "cadhost/replace_file.h"
 
+#include "cadhost/program_message.h"
 #include "drawingfile/file_replacement.h"
 
 namespace cadhost {
@@ -8,12 +9,13 @@ bool replaceFile(const std::string& path, const std::string& text, const char* w
                  std::string* error) {
   // The same replacement as a drawing's save: synced, renamed in, never a part.
   drawingfile::FileReplacement file;
-  std::string reason;
+  std::string reason, warning;
   if (!file.begin(path, &reason) || !file.write(text.data(), text.size(), &reason) ||
-      !file.commit(&reason)) {
+      !file.commit(&reason, &warning)) {
     *error = std::string("cannot write ") + what + " " + path;
     return false;
   }
+  if (!warning.empty()) programWarning(path + ": " + warning);
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "acad/host_session.h"
 
+#include <cstdio>
+
 #include "acad/command_stack.h"
 #include "acad/editor_input.h"
 #include "acad/name_key.h"
@@ -179,13 +181,22 @@ void HostSession::save(const std::string& argument) {
     echo("\nSAVE needs a file name: no --save file was given.");
     return;
   }
-  std::string error;
-  if (!database() || !hostdb::writeDrawingFile(database(), file, &error)) {
+  std::string error, warning;
+  if (!database() || !hostdb::writeDrawingFile(database(), file, &error, &warning)) {
     echo("\nCannot save the drawing: " + (database() ? error : std::string("no drawing")) + ".");
     mSaveFailed = true;
     return;
   }
   echo("\nSaved " + file + ".");
+  if (!warning.empty()) {
+    if (mWarn) {
+      mWarn(warning);
+    } else {
+      hostconsole::beginErrorLine();
+      std::fprintf(stderr, "warning: %s\n", warning.c_str());
+      std::fflush(stderr);
+    }
+  }
   if (mTrackingChanges) mSavedText = drawingText(database());
 }
 

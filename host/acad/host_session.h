@@ -2,6 +2,7 @@
 // line that runs a script's commands. cadhost runs one; unit tests may run their
 // own. Stand-in only.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ class HostSession {
 
   // The file that SAVE without a name writes (cadhost's --save); empty: none.
   void setSaveFile(const std::string& path) { mSaveFile = path; }
+  // Takes each warning of a SAVE that succeeded (one line, naming the file);
+  // default: standard error, after "warning: ".
+  void setWarn(std::function<void(const std::string&)> warn) { mWarn = std::move(warn); }
   // True when a SAVE failed in this session.
   bool saveFailed() const { return mSaveFailed; }
   // From now on, tells whether the drawing has changes that no SAVE wrote: takes
@@ -60,6 +64,7 @@ class HostSession {
   std::unique_ptr<AcDbHostApplicationServices> mOwnServices;
   ModuleLoader mModules;
   std::string mSaveFile;
+  std::function<void(const std::string&)> mWarn;
   bool mSaveFailed = false;
   bool mTrackingChanges = false;
   std::string mSavedText;

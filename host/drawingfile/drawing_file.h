@@ -46,7 +46,10 @@ AcDbDatabase* readDrawingText(const std::string& text, const std::string& name,
 AcDbDatabase* readDrawingText(const std::string& text, const std::string& name,
                               const ReadOptions& options, std::string* error);
 // Writes the drawing beside path and renames it into place; false with a message.
-bool writeDrawingFile(AcDbDatabase* db, const std::string& path, std::string* error);
+// Saved, but with its folder not synced: true, and *warning (when given) says so,
+// starting with the path (else it is cleared).
+bool writeDrawingFile(AcDbDatabase* db, const std::string& path, std::string* error,
+                      std::string* warning = nullptr);
 bool writeDrawingText(AcDbDatabase* db, std::string* text, std::string* error);
 
 // The file's "assembly" as read, for the assembly module; null when the drawing

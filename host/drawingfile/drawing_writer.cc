@@ -269,7 +269,9 @@ const hjson::Value* drawingAssembly(const AcDbDatabase* db) {
   return db && db->data()->hasAssembly ? &db->data()->assembly : nullptr;
 }
 
-bool writeDrawingFile(AcDbDatabase* db, const std::string& path, std::string* error) {
+bool writeDrawingFile(AcDbDatabase* db, const std::string& path, std::string* error,
+                      std::string* warning) {
+  if (warning) warning->clear();
   if (!db) {
     if (error) *error = path + ": no drawing";
     return false;
@@ -287,10 +289,12 @@ bool writeDrawingFile(AcDbDatabase* db, const std::string& path, std::string* er
     if (error) *error = path + ": " + writer.error();
     return false;
   }
-  if (!sink.finish() || !file.commit(&why)) {
+  std::string unsynced;
+  if (!sink.finish() || !file.commit(&why, &unsynced)) {
     if (error) *error = path + ": " + why;
     return false;
   }
+  if (warning && !unsynced.empty()) *warning = path + ": " + unsynced;
   return true;
 }
 

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "acrx15/fault.h"
+
 namespace drawingfile {
 namespace {
 
@@ -62,12 +64,17 @@ void removeStale(const std::string& target) {
   closedir(dir);
 }
 
-bool syncFolder(const std::string& folder) {
+// 0, or the errno of the failure. target's name (and the path itself) is what a
+// syncFolder fault may aim at.
+int syncFolder(const std::string& folder, const std::string& target) {
+  if (HOST_FAULT_ARMED("syncFolder"))
+    if (const hostfault::Fault* f = hostfault::fire("syncFolder", {baseOf(target), target}))
+      return f->status > 0 ? static_cast<int>(f->status) : EIO;
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync a folder
+  if (fd < 0) return errno;
+  int failure = fsync(fd) == 0 || errno == EINVAL ? 0 : errno;  // some file systems cannot sync a folder
   close(fd);
-  return ok;
+  return failure;
 }
 
 }  // namespace
@@ -121,17 +128,21 @@ bool FileReplacement::write(const char* data, size_t size, std::string* error) {
   return true;
 }
 
-bool FileReplacement::commit(std::string* error) {
+bool FileReplacement::commit(std::string* error, std::string* warning) {
+  if (warning) warning->clear();
   if (fsync(mFd) != 0) return fail(std::strerror(errno), error);
   int fd = mFd;
   mFd = -1;
   if (close(fd) != 0) return fail(std::strerror(errno), error);
   if (rename(mTemporary.c_str(), mTarget.c_str()) != 0) return fail(std::strerror(errno), error);
   mTemporary.clear();
-  if (!syncFolder(folderOf(mTarget))) {
-    if (error) *error = "cannot be written: the folder could not be synced: " + std::string(std::strerror(errno));
-    return false;
-  }
+  // The new file is in place: a folder that cannot be synced only leaves the
+  // rename at risk of a power loss.
+  int failure = syncFolder(folderOf(mTarget), mTarget);
+  if (failure && warning)
+    *warning = "written, but its folder could not be synced (" +
+               std::string(std::strerror(failure)) +
+               "): the replacement may not survive a power loss";
   return true;
 }
 

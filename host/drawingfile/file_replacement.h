@@ -18,8 +18,13 @@ class FileReplacement {
   bool begin(const std::string& path, std::string* error);
   // Writes all of the bytes; false with a message.
   bool write(const char* data, size_t size, std::string* error);
-  // Syncs the temporary, renames it over the target and syncs the folder.
-  bool commit(std::string* error);
+  // Syncs the temporary, renames it over the target and syncs the folder. False
+  // with a message when the target was not replaced (it is then as it was). A
+  // folder sync that fails after the rename is still a success, the new file being
+  // in place: *warning (when given) then says so, in one line without the path
+  // ("written, but its folder could not be synced (REASON): ..."), else it is
+  // cleared.
+  bool commit(std::string* error, std::string* warning = nullptr);
 
   // The file that is written: path itself, or where its symlinks lead.
   const std::string& target() const { return mTarget; }

@@ -84,6 +84,7 @@ CLASSES = {
     "dwgOutFields": ["5"],
     "dwgInFields": ["5"],
     "filerStatus": ["20"],
+    "syncFolder": ["5"],  # EIO: the file is saved all the same, with a warning
     "subentPtr": ["5", "null"],
     "transformBy": ["29"],
     "acdbGetObjectId": ["21"] + _IDS,
@@ -115,6 +116,13 @@ CLASSES = {
 # A fault may end a run with 1 only on the read or the save path: the drawing
 # file is refused, or not saved, with one line that names the file and the place.
 READ_SAVE_OPERATIONS = {"dwgInFields", "dwgOutFields", "filerStatus"}
+
+# A fault of these operations may leave warnings on standard error in a run that
+# ends with 0, each a line of this form (and nothing else there).
+WARNING_OPERATIONS = {
+    "syncFolder": re.compile(r"cadhost: warning: \S.*: written, but its folder could not be "
+                             r"synced \(.+\): the replacement may not survive a power loss$"),
+}
 
 # A fault may end a run with 3 only where a Part aborts: a failed close of an
 # object of another class opened as a class, or of the block table or the space's

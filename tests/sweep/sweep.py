@@ -11,7 +11,8 @@ must:
   (one line on standard error, nothing saved); 3 only for a faulted close where a
   module aborts, its abort message last on standard output, nothing saved;
 - report nothing on standard error otherwise (no contract violation, no sanitizer
-  report);
+  report), but for the warnings an operation's fault may give in a run that ends
+  with 0 (scenarios.WARNING_OPERATIONS);
 - have fired its fault exactly once (the fault log tells);
 - save a drawing that reads back and saves to the same text, and that lost nothing
   beyond what drawing_check.py allows.
@@ -158,7 +159,8 @@ def check_run(runner, scenario, refs, operation, fault):
     problems = []
     saved = os.path.exists(save)
     if status == 0:
-        if err:
+        warning = scenarios.WARNING_OPERATIONS.get(operation)
+        if any(not (warning and warning.match(line)) for line in err.splitlines()):
             problems.append("standard error: " + err.strip()[:2000])
     elif status == 1 and operation in scenarios.READ_SAVE_OPERATIONS:
         lines = err.strip().splitlines()

@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "acdb15/object_state.h"
+#include "acrx15/fault.h"
 #include "dbents.h"
 #include "dbsymtb.h"
 #include "drawingfile/file_replacement.h"
@@ -84,6 +87,31 @@ TEST_F(SaveTest, ASymlinkIsWrittenThroughToItsTarget) {
   fs::create_symlink("a.json", folder + "/b.json");
   EXPECT_FALSE(hostdb::writeDrawingFile(db, folder + "/a.json", &error));
   EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
+}
+
+// The rename has put the new file in place before the folder is synced: a failing
+// sync is a success with a warning, never "cannot be written".
+TEST_F(SaveTest, AFolderThatCannotBeSyncedIsASaveWithAWarning) {
+  ASSERT_NE(load(kDrawing), nullptr);
+  std::string path = folder + "/d.json", error, warning = "left from before";
+  write(path, "old");
+  ASSERT_TRUE(hostdb::writeDrawingFile(db, path, &error, &warning)) << error;
+  EXPECT_EQ(warning, "");
+  ASSERT_TRUE(hostfault::add("syncFolder:d.json=5", &error)) << error;
+  write(path, "old");
+  ASSERT_TRUE(hostdb::writeDrawingFile(db, path, &error, &warning)) << error;
+  EXPECT_EQ(warning, path + ": written, but its folder could not be synced (" +
+                         std::strerror(EIO) + "): the replacement may not survive a power loss");
+  EXPECT_EQ(contents(path), save());
+  EXPECT_EQ(files(), std::vector<std::string>{"d.json"});
+  // The same for any file replaced whole, and a fault aimed at another file's name
+  // leaves this one alone.
+  drawingfile::FileReplacement other;
+  ASSERT_TRUE(other.begin(folder + "/e.txt", &error)) << error;
+  ASSERT_TRUE(other.write("new", 3, &error)) << error;
+  ASSERT_TRUE(other.commit(&error, &warning)) << error;
+  EXPECT_EQ(warning, "");
+  EXPECT_EQ(contents(folder + "/e.txt"), "new");
 }
 
 TEST_F(SaveTest, TemporariesOfEndedRunsAreRemovedOthersKept) {
