@@ -21,7 +21,8 @@ const char* const kFlags[] = {"--help", "-h", "--help-faults", "--version",
                               "--stop-at-violation", "--strict-file", "--strict-script"};
 const char* const kWithValue[] = {"--drawing", "--load",      "--script",
                                   "--save",    "--svg",       "--set",
-                                  "--fault",   "--fault-log", "--proxy-census"};
+                                  "--fault",   "--fault-log", "--proxy-census",
+                                  "--read-threads"};
 
 bool setOnce(const std::string& option, const std::string& value, std::string* target,
              bool* given, std::string* error) {
@@ -79,6 +80,9 @@ std::string helpText() {
          "                       An interactive session at a terminal goes on all the same\n"
          "  --proxy-census FILE  write the proxies per application of the drawing, as read\n"
          "                       and as saved (JSON)\n"
+         "  --read-threads N     1: read the drawing on the main thread alone; 0 (the\n"
+         "                       default): parse it on a thread of its own, a large\n"
+         "                       file's blocks in parts on one more. It reads the same\n"
          "  --help-faults        list the operations --fault can make fail, and end\n"
          "  --help, -h           show this help, and end\n"
          "  --version            print the version, and end\n"
@@ -106,7 +110,7 @@ std::string helpText() {
 
 bool parseCommandLine(int argc, const char* const* argv, Options* options, std::string* error) {
   bool drawingGiven = false, scriptGiven = false, saveGiven = false, svgGiven = false;
-  bool faultLogGiven = false, censusGiven = false;
+  bool faultLogGiven = false, censusGiven = false, readThreadsGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -167,6 +171,20 @@ bool parseCommandLine(int argc, const char* const* argv, Options* options, std::
       if (!setOnce(option, value, &options->faultLog, &faultLogGiven, error)) return false;
     } else if (option == "--proxy-census") {
       if (!setOnce(option, value, &options->proxyCensus, &censusGiven, error)) return false;
+    } else if (option == "--read-threads") {
+      // Only the two readings there are: more threads than the reader has to give
+      // would promise what it does not do.
+      if (readThreadsGiven) {
+        *error = option + " given twice";
+        return false;
+      }
+      if (value != "0" && value != "1") {
+        *error = "--read-threads takes 0 (the default reading) or 1 (the main thread "
+                 "alone), not \"" + value + "\"";
+        return false;
+      }
+      readThreadsGiven = true;
+      options->readThreads = value == "1" ? 1 : 0;
     } else if (option == "--load") {
       if (value.empty()) {
         *error = "--load needs a module";

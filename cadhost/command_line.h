@@ -23,6 +23,7 @@ struct Options {
   std::vector<std::string> faults;
   std::string faultLog;     // empty: none written
   std::string proxyCensus;  // empty: none written
+  int readThreads = 0;      // 1: the drawing is read on the main thread alone
 };
 
 extern const char* const kUsage;

@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
     } else {
       hostdb::ReadOptions readOptions;
       readOptions.strictFields = options.strictFile;
+      readOptions.parseThread = options.readThreads != 1;  // no parse thread, no parts
       readOptions.warn = programWarning;
       db.reset(hostdb::readDrawingFile(options.drawing, readOptions, &error));
       if (!db) {

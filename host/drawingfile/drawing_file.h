@@ -32,6 +32,8 @@ struct ReadOptions {
   // parts are taken however the threads run; set, partsTaken counts them.
   bool partsInTurn = false;
   size_t* partsTaken = nullptr;
+  // Tests: set, counts the threads the read started (the parse's, the parts').
+  size_t* threadsStarted = nullptr;
   // Takes one line per warning ("FILE: line L, column C: unknown field \"F\"").
   std::function<void(const std::string&)> warn;
 };

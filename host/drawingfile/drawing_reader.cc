@@ -702,8 +702,12 @@ AcDbDatabase* readStream(Stream& stream, uint64_t size, const std::string& name,
       split = std::make_unique<drawingfile::EntrySplit>(splitFd, size, partBytes,
                                                         options.strictFields, options.partsInTurn);
       if (premake) split->premakeGraphics();
-      if (split->start()) reader.splitWith(split.get());
-      else split.reset();
+      if (split->start()) {
+        reader.splitWith(split.get());
+        if (options.threadsStarted) ++*options.threadsStarted;
+      } else {
+        split.reset();
+      }
     }
     auto parse = [&] {
       try {
@@ -732,6 +736,7 @@ AcDbDatabase* readStream(Stream& stream, uint64_t size, const std::string& name,
           if (split) split->stop();
         }
       } stopSplit{split.get()};
+      if (run.onOwnThread() && options.threadsStarted) ++*options.threadsStarted;
       if (run.onOwnThread()) {
         while (drawingfile::EntryBatch* batch = queue.next()) {
           bool taken = !reader.failed() && reader.take(*batch);

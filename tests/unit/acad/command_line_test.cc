@@ -60,6 +60,11 @@ TEST(CommandLine, RefusesWhatItCannotRun) {
       {{"--set", "=1"}, "--set needs VAR=VALUE, not \"=1\""},
       {{"--load="}, "--load needs a module"},
       {{"--fault"}, "--fault needs a value"},
+      {{"--read-threads", "2"},
+       "--read-threads takes 0 (the default reading) or 1 (the main thread alone), not \"2\""},
+      {{"--read-threads="},
+       "--read-threads takes 0 (the default reading) or 1 (the main thread alone), not \"\""},
+      {{"--read-threads", "1", "--read-threads=0"}, "--read-threads given twice"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
@@ -73,11 +78,16 @@ TEST(CommandLine, RefusesWhatItCannotRun) {
 TEST(CommandLine, TakesTheFlags) {
   cadhost::Options o;
   std::string error;
+  EXPECT_FALSE(o.strictScript);
+  EXPECT_EQ(o.readThreads, 0);
   ASSERT_TRUE(parse({"--version", "--stop-at-violation", "--strict-file", "--fault-log", "f.txt",
-                     "--proxy-census=c.json", "-h", "--help-faults"},
+                     "--proxy-census=c.json", "-h", "--help-faults", "--strict-script",
+                     "--read-threads=1"},
                     &o, &error))
       << error;
-  EXPECT_TRUE(o.version && o.stopAtViolation && o.strictFile && o.help && o.helpFaults);
+  EXPECT_TRUE(o.version && o.stopAtViolation && o.strictFile && o.help && o.helpFaults &&
+              o.strictScript);
+  EXPECT_EQ(o.readThreads, 1);
   EXPECT_EQ(o.faultLog, "f.txt");
   EXPECT_EQ(o.proxyCensus, "c.json");
 }

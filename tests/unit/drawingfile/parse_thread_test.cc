@@ -43,13 +43,15 @@ struct Outcome {
   std::vector<std::string> warnings;
   size_t parts = 0;
   size_t premade = 0;  // proxies whose graphics were offered made ahead
+  size_t threads = 0;  // threads the read started
 };
 
 // The ways to read: parse and reading turn by turn on one thread; the parse on a
 // thread of its own; and from a file, a block's entities parsed in small parts on
 // one more thread, each guess of a part's start waited for, or not (then what is
-// split hangs on how the threads run).
-enum class Way { kOneThread, kParseThread, kParts, kPartsAsTheyCome };
+// split hangs on how the threads run); and a file that would be split, read on
+// the caller's thread alone.
+enum class Way { kOneThread, kParseThread, kParts, kPartsAsTheyCome, kFileOneThread };
 
 // The file's name as the text's, so that messages compare.
 std::string asText(std::string line, const std::string& path) {
@@ -61,10 +63,11 @@ Outcome readWay(const std::string& text, Way way, bool strictFields = false) {
   Outcome out;
   hostdb::ReadOptions options;
   options.strictFields = strictFields;
-  options.parseThread = way != Way::kOneThread;
+  options.parseThread = way != Way::kOneThread && way != Way::kFileOneThread;
+  options.threadsStarted = &out.threads;
   options.warn = [&out](const std::string& w) { out.warnings.push_back(w); };
   AcDbDatabase* db;
-  if (way == Way::kParts || way == Way::kPartsAsTheyCome) {
+  if (way == Way::kParts || way == Way::kPartsAsTheyCome || way == Way::kFileOneThread) {
     std::string path = testing::TempDir() + "parts_" + std::to_string(getpid()) + ".json";
     {
       std::ofstream f(path, std::ios::binary);
@@ -94,13 +97,13 @@ Outcome readWay(const std::string& text, Way way, bool strictFields = false) {
 // outcome of the parts is given back.
 void expectSame(const std::string& text, Outcome* threaded = nullptr, bool strictFields = false) {
   Outcome b = readWay(text, Way::kOneThread, strictFields);
-  for (Way way : {Way::kParseThread, Way::kPartsAsTheyCome, Way::kParts}) {
+  for (Way way : {Way::kParseThread, Way::kPartsAsTheyCome, Way::kParts, Way::kFileOneThread}) {
     Outcome a = readWay(text, way, strictFields);
     EXPECT_EQ(a.read, b.read);
     EXPECT_EQ(a.error, b.error);
     EXPECT_EQ(a.saved, b.saved);
     EXPECT_EQ(a.warnings, b.warnings);
-    if (threaded) *threaded = a;
+    if (threaded && way == Way::kParts) *threaded = a;
   }
 }
 
@@ -177,6 +180,20 @@ std::string lookalikes(int count) {
     text += (i ? ",\n" : "") + std::string("\"X") + std::to_string(i) +
             "\": {\"type\": \"xrecord\", \"data\": [[1, \"},{\"], [70, " + std::to_string(i) + "]]}";
   return text + "}}}";
+}
+
+// Without the parse thread nothing else starts either, not even for a file large
+// enough to be split; with it, the parse and the parts have a thread each.
+TEST_F(ParseThread, TheThreadsAReadStarts) {
+  std::string text = manyLines(3000, "", "");
+  Outcome one = readWay(text, Way::kFileOneThread), parts = readWay(text, Way::kParts);
+  EXPECT_EQ(one.threads, 0u);
+  EXPECT_EQ(one.parts, 0u);
+  EXPECT_EQ(readWay(text, Way::kOneThread).threads, 0u);
+  EXPECT_EQ(readWay(text, Way::kParseThread).threads, 1u);
+  EXPECT_EQ(parts.threads, 2u);
+  EXPECT_GT(parts.parts, 0u);
+  EXPECT_EQ(one.saved, parts.saved);
 }
 
 TEST_F(ParseThread, PartsThatBeginInsideAnEntityOrOutsideAListAreDropped) {
@@ -262,7 +279,7 @@ TEST_F(ParseThread, AFaultInTheReadingCountsTheGraphicsAsEver) {
     Outcome one = readWithFault(Way::kOneThread);
     EXPECT_FALSE(one.read);
     EXPECT_NE(one.error.find("could not be read"), std::string::npos) << one.error;
-    for (Way way : {Way::kParseThread, Way::kPartsAsTheyCome, Way::kParts}) {
+    for (Way way : {Way::kParseThread, Way::kPartsAsTheyCome, Way::kParts, Way::kFileOneThread}) {
       Outcome out = readWithFault(way);
       EXPECT_EQ(out.error, one.error);
       EXPECT_EQ(out.premade, 0u);
