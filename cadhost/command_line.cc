@@ -22,7 +22,7 @@ const char* const kFlags[] = {"--help", "-h", "--help-faults", "--version",
 const char* const kWithValue[] = {"--drawing", "--load",      "--script",
                                   "--save",    "--svg",       "--set",
                                   "--fault",   "--fault-log", "--proxy-census",
-                                  "--read-threads"};
+                                  "--read-threads", "--svg-read"};
 
 bool setOnce(const std::string& option, const std::string& value, std::string* target,
              bool* given, std::string* error) {
@@ -66,6 +66,9 @@ std::string helpText() {
          "                       the prompt, Ctrl-D at \"Command: \" ends the session)\n"
          "  --save FILE          save the drawing at the end (also after a broken rule)\n"
          "  --svg FILE           draw a top view of the current space at the end\n"
+         "  --svg-read FILE      draw the same view of the drawing as read (after --set),\n"
+         "                       before the script runs, so that it is there whatever\n"
+         "                       the script does\n"
          "  --set VAR=VALUE      set a system variable before the script (may be repeated)\n"
          "  --fault FAULT        make a host operation fail, OPERATION[:TARGET][#N]=STATUS\n"
          "                       (may be repeated; see --help-faults)\n"
@@ -110,6 +113,7 @@ std::string helpText() {
 
 bool parseCommandLine(int argc, const char* const* argv, Options* options, std::string* error) {
   bool drawingGiven = false, scriptGiven = false, saveGiven = false, svgGiven = false;
+  bool svgReadGiven = false;
   bool faultLogGiven = false, censusGiven = false, readThreadsGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -167,6 +171,8 @@ bool parseCommandLine(int argc, const char* const* argv, Options* options, std::
       if (!setOnce(option, value, &options->save, &saveGiven, error)) return false;
     } else if (option == "--svg") {
       if (!setOnce(option, value, &options->svg, &svgGiven, error)) return false;
+    } else if (option == "--svg-read") {
+      if (!setOnce(option, value, &options->svgRead, &svgReadGiven, error)) return false;
     } else if (option == "--fault-log") {
       if (!setOnce(option, value, &options->faultLog, &faultLogGiven, error)) return false;
     } else if (option == "--proxy-census") {

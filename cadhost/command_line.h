@@ -19,6 +19,7 @@ struct Options {
   bool scriptGiven = false;  // false: at a terminal, an interactive session
   std::string save;
   std::string svg;
+  std::string svgRead;  // the picture of the drawing as read; empty: none
   std::vector<std::pair<std::string, std::string>> sets;  // name, value
   std::vector<std::string> faults;
   std::string faultLog;     // empty: none written

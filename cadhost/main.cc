@@ -170,6 +170,16 @@ int main(int argc, char** argv) {
         }
       }
     }
+    // The picture marks what took the place of the proxies the drawing had.
+    cadhost::ProxyEntities proxiesAsRead;
+    if (opened && (!options.svg.empty() || !options.svgRead.empty()))
+      proxiesAsRead = cadhost::proxyEntitiesOf(db.get());
+    // Drawn at once, as the census's first half is written.
+    if (opened && !options.svgRead.empty() &&
+        !cadhost::writeSvgFile(db.get(), options.svgRead, &proxiesAsRead, &error)) {
+      programError(error);
+      opened = false;
+    }
     if (!opened) {
       closeAndUnload(session, db);
       endTranscript();
@@ -177,9 +187,6 @@ int main(int argc, char** argv) {
       return kBadRun;
     }
 
-    // The picture marks what took the place of the proxies the drawing had.
-    cadhost::ProxyEntities proxiesAsRead;
-    if (!options.svg.empty()) proxiesAsRead = cadhost::proxyEntitiesOf(db.get());
     phases.mark("read");
     phases.noteHeap("after_read");
     session.setSaveFile(options.save);
