@@ -54,6 +54,15 @@ if [ "$what" = install ]; then
   version=$("$prefix/bin/cadhost" --version)
   grep -q "^project(cadhost VERSION ${version#cadhost } " "$source/CMakeLists.txt" ||
     fail "--version says \"$version\", not the project's version"
+  # The installed runner tells the same version, and its whole help.
+  runner_version=$("$prefix/bin/cadhost-test" --version) || fail "cadhost-test --version failed"
+  [ "$runner_version" = "cadhost-test ${version#cadhost }" ] ||
+    fail "cadhost-test --version says \"$runner_version\", cadhost says \"$version\""
+  runner_help=$("$prefix/bin/cadhost-test" --help) || fail "cadhost-test --help failed"
+  for line in "own modules, and says which passed." "  --version " \
+              "Exit status: 0 when every case passed, 1 when one failed, 2 for a bad command line."; do
+    grep -qF -- "$line" <<<"$runner_help" || fail "cadhost-test --help lacks \"$line\": $runner_help"
+  done
 
   if [ -e "$source/docs/drawing.schema.json" ] && [ ! -e "$prefix/share/cadhost/drawing.schema.json" ]; then
     fail "the install lacks share/cadhost/drawing.schema.json, which run_case.py validates with"

@@ -3,11 +3,13 @@
 own modules, and says which passed.
 
     cadhost-test [--cadhost PROGRAM] [--modules DIR] [--update] CASE_FOLDER...
+    cadhost-test --version
 
 A CASE_FOLDER holds args, drawing.json, script.txt and the expected files (see the
 transcript README); a folder that is no case itself runs every case directly in it.
 --modules is the folder of the modules under test: it goes on CADHOST_MODULE_PATH,
 and a case's args may load a module from it by path as @MODULES@/NAME.so.
+
 Exit status: 0 when every case passed, 1 when one failed, 2 for a bad command line.
 """
 import argparse
@@ -41,18 +43,53 @@ def cases_of(folder):
                   and is_case(os.path.join(folder, name)))
 
 
+def help_texts():
+    """The description (the first paragraph, without the name) and the closing text
+    (what follows the usage lines) of --help, from this file's own text."""
+    paragraphs = __doc__.strip().split("\n\n")
+    description = paragraphs[0].split(": ", 1)[1]
+    return description, "\n\n".join(paragraphs[2:])
+
+
+def print_version(parser, program):
+    """The version of the cadhost the cases would run, which is the project's: this
+    command is installed with it, beside it."""
+    try:
+        done = subprocess.run([program, "--version"], stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=60)
+    except OSError as e:
+        parser.error("cannot run %s --version: %s (give --cadhost)" % (program, e.strerror))
+    words = done.stdout.decode("utf-8", "replace").split()
+    if done.returncode != 0 or len(words) != 2 or words[0] != "cadhost":
+        parser.error("%s --version did not tell its version" % program)
+    print("cadhost-test %s" % words[1])
+    return 0
+
+
+def default_cadhost():
+    return os.path.join(HERE, "cadhost")
+
+
 def main():
+    description, epilog = help_texts()
     parser = argparse.ArgumentParser(
-        prog="cadhost-test", description=__doc__.splitlines()[0].split(": ", 1)[1])
-    parser.add_argument("--cadhost", default=os.path.join(HERE, "cadhost"),
+        prog="cadhost-test", description=description, epilog=epilog,
+        formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--cadhost", default=default_cadhost(), metavar="PROGRAM",
                         help="the cadhost program (default: the one beside this command)")
-    parser.add_argument("--modules",
+    parser.add_argument("--version", action="store_true",
+                        help="print the version (that of the cadhost program), and end")
+    parser.add_argument("--modules", metavar="DIR",
                         help="the folder of the modules under test (default: cadhost's "
                              "default module folder)")
     parser.add_argument("--update", action="store_true",
                         help="write what cadhost gave as each case's expected files")
-    parser.add_argument("cases", nargs="+", metavar="CASE_FOLDER")
+    parser.add_argument("cases", nargs="*", metavar="CASE_FOLDER")
     options = parser.parse_args()
+    if options.version:
+        return print_version(parser, options.cadhost)
+    if not options.cases:
+        parser.error("no CASE_FOLDER given")
 
     runner = find_runner()
     if runner is None:
