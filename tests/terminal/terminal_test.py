@@ -267,6 +267,23 @@ class TerminalSessions(unittest.TestCase):
                                     "screen %r, transcript %r" % (screen_line, transcript_line))
 
 
+class StrictScriptAtATerminal(unittest.TestCase):
+    def test_a_typo_is_typed_again(self):
+        # --strict-script is for scripts: at a terminal the session goes on after an
+        # unknown command, its transcript that of the lines run without the option.
+        steps = [("Command: ", "TMALRET" + RET), ('Unknown command "TMALRET".', None),
+                 ("Command: ", "TMALERT" + RET), ("Mind the gap.", None), ("Command: ", CTRL_D)]
+        work = tempfile.mkdtemp(prefix="cadhost_terminal_")
+        out, err = os.path.join(work, "session.out"), os.path.join(work, "session.err")
+        status, _ = type_session(spawn(["--load", "tm_rules", "--strict-script"], work, out, err),
+                                 steps)
+        expected_out, expected_err, expected_status = run_script(
+            ["--load", "tm_rules"], "TMALRET\nTMALERT\n", work)
+        self.assertEqual((status, read(out), read(err)),
+                         (expected_status, expected_out, expected_err))
+        self.assertEqual(status, 0)
+
+
 class ErrorLinesOnTheScreen(unittest.TestCase):
     def test_a_violation_starts_its_own_line_without_a_blank_one(self):
         # Standard error on the terminal too: the error line follows the line the
