@@ -191,6 +191,9 @@ def run(case, cadhost, work, places, update):
     if (os.path.exists(path("expected.svg")) or os.path.exists(path("expected.nopicture"))) \
             and "--svg" not in extra:
         command += ["--svg", picture]
+    census = os.path.join(work, "census.json")
+    if os.path.exists(path("expected.census")) and "--proxy-census" not in extra:
+        command += ["--proxy-census", census]
 
     env = dict(os.environ)
     env["CADHOST_MODULE_PATH"] = places["MODULES"]
@@ -226,7 +229,7 @@ def run(case, cadhost, work, places, update):
     status = result.returncode
 
     if update:
-        return write_expected(case, stdout, stderr, status, saved, picture)
+        return write_expected(case, stdout, stderr, status, saved, picture, census)
 
     failures = []
     if os.path.exists(path("expected.out")):
@@ -277,6 +280,19 @@ def run(case, cadhost, work, places, update):
                 failures.append(text_diff("picture", read_text(path("expected.svg")), actual))
     elif os.path.exists(path("expected.nopicture")) and os.path.exists(picture):
         failures.append("a picture was written, but this run must draw none\n")
+    if os.path.exists(path("expected.census")):
+        if not os.path.exists(census):
+            failures.append("no census was written, expected.census wants one\n")
+        else:
+            try:
+                difference = json_difference(load_json(path("expected.census")),
+                                             load_json(census))
+            except ValueError as e:
+                difference = "the census is no JSON: %s" % e
+            if difference:
+                failures.append("census: " + difference + "\n" +
+                                text_diff("census", read_text(path("expected.census")),
+                                          read_text(census)))
 
     if failures:
         print("case %s failed\ncommand (in the case folder): %s\n"
@@ -287,7 +303,7 @@ def run(case, cadhost, work, places, update):
     return 0
 
 
-def write_expected(case, stdout, stderr, status, saved, picture):
+def write_expected(case, stdout, stderr, status, saved, picture, census):
     def write(name, text):
         with open(os.path.join(case, name), "w", encoding="utf-8", newline="") as f:
             f.write(text)
@@ -312,6 +328,8 @@ def write_expected(case, stdout, stderr, status, saved, picture):
         shutil.copyfile(saved, os.path.join(case, "expected.json"))
     if os.path.exists(os.path.join(case, "expected.svg")) and os.path.exists(picture):
         shutil.copyfile(picture, os.path.join(case, "expected.svg"))
+    if os.path.exists(os.path.join(case, "expected.census")) and os.path.exists(census):
+        shutil.copyfile(census, os.path.join(case, "expected.census"))
     print("updated %s: status %d" % (os.path.basename(case), status))
     return 0
 
