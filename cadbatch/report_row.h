@@ -14,6 +14,9 @@ struct ProxyCount {
   long entities = 0;
   long objects = 0;
 };
+inline bool operator==(const ProxyCount& a, const ProxyCount& b) {
+  return a.entities == b.entities && a.objects == b.objects;
+}
 // By application, in byte order.
 typedef std::map<std::string, ProxyCount> Census;
 
