@@ -595,6 +595,27 @@ class InPlace(SetFixture):
             with open(self.path(path + ".orig"), "rb") as f:
                 self.assertEqual(f.read(), originals[path])
 
+    def test_a_backup_that_fails_leaves_the_input_and_saves_nothing(self):
+        done = sorted(p for p, d in self.drawings.items() if d["kind"] == "clean")[0]
+        original = open(self.path(done), "rb").read()
+        # A folder where the backup is first written: neither link nor copy can go there.
+        os.makedirs(self.path(done + ".orig.part", "in the way"))
+        args = run_args(self.manifest, "out", "--in-place", "--backup", ".orig", "--report",
+                        "r.jsonl", done)
+        proc = cadbatch(args, self.dir, expect=2)
+        row, = read_jsonl(self.path("r.jsonl"))
+        self.assertEqual((row["outcome"], row["exit"], row["result"], row["signal"]),
+                         ("refused", 1, "", ""))
+        self.assertTrue(row["message"].startswith("cannot keep a backup of %s: " % done),
+                        row["message"])
+        self.assertEqual(row["after"], row["before"])
+        self.assertEqual(row["before"], self.drawings[done]["before"])
+        with open(self.path(done), "rb") as f:
+            self.assertEqual(f.read(), original)
+        self.assertFalse(os.path.exists(self.path(done + ".orig")))
+        self.assertFalse(os.path.exists(self.path("out", os.path.basename(done))))
+        self.assertIn("refused      %s: cannot keep a backup" % done, proc.stdout)
+
     def test_a_run_not_in_place_does_not_count_as_done_in_place(self):
         cadbatch(run_args(self.manifest, "out", "set"), self.dir, expect=2)
         proc = cadbatch(run_args(self.manifest, "out", "--in-place", "--resume", "set"), self.dir,
