@@ -11,10 +11,13 @@
 #include <sstream>
 
 #include "cadbatch/drawing_set.h"
+#include "cadbatch/failure_message.h"
 #include "cadbatch/in_place.h"
 #include "cadbatch/process_pool.h"
 #include "cadbatch/progress.h"
 #include "cadbatch/report_file.h"
+#include "cadbatch/saved_result.h"
+#include "cadbatch/shard_coverage.h"
 #include "cadbatch/summary.h"
 
 namespace fs = std::filesystem;
@@ -61,25 +64,31 @@ void appendNote(const std::string& path, const std::string& message) {
   out << "cadbatch: " << message << "\n";
 }
 
+long fileSize(const std::string& path) {
+  std::error_code ec;
+  auto size = fs::file_size(path, ec);
+  return ec ? 0 : static_cast<long>(size);
+}
+
 // The drawing's counts as cadhost wrote them; none when it never read the drawing.
-void readCensus(const std::string& path, ReportRow* row) {
+CensusFile readCensus(const std::string& path) {
+  CensusFile counts;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return;
+  if (!in) return counts;
   std::stringstream text;
   text << in.rdbuf();
   std::string error;
-  Census read, saved;
-  bool hasSaved = false;
-  if (!parseCensusFile(text.str(), &read, &hasSaved, &saved, &error)) return;
-  row->hasBefore = true;
-  row->before = std::move(read);
-  row->hasAfter = hasSaved;
-  row->after = std::move(saved);
+  if (!parseCensusFile(text.str(), &counts.asRead, &counts.saved, &counts.asSaved, &error))
+    return CensusFile();
+  counts.read = true;
+  return counts;
 }
 
 struct Task {
   const Drawing* drawing = nullptr;
   bool copying = false;  // the second cadhost of --in-place, saving over the input
+  CensusFile counts;     // of the first cadhost
+  long errorsFrom = 0;   // where the running cadhost's standard error starts in its file
   ReportRow row;
 };
 
@@ -96,6 +105,8 @@ class BatchRun {
   bool start(size_t index, std::string* error);
   void ended(const Ended& e, Progress* progress);
   void finishRow(Task& task, Progress* progress);
+  void refuseInPlace(Task& task, const std::string& why, Progress* progress);
+  RunKind kind() const;
 
   const Options& mOptions;
   std::string mCadhost;
@@ -113,6 +124,11 @@ std::string BatchRun::logPath() const {
     name += ".shard-" + std::to_string(mOptions.shardIndex) + "-of-" +
             std::to_string(mOptions.shardCount);
   return (fs::path(mOptions.out) / (name + ".jsonl")).lexically_normal().string();
+}
+
+RunKind BatchRun::kind() const {
+  if (mOptions.census) return RunKind::kCensus;
+  return mOptions.inPlace ? RunKind::kInPlace : RunKind::kToOut;
 }
 
 std::string BatchRun::resultOf(const Drawing& drawing) const {
@@ -159,49 +175,70 @@ bool BatchRun::start(size_t index, std::string* error) {
   std::remove(drawing.result.c_str());
   std::remove((drawing.result + kCensus).c_str());
   task.row = ReportRow();
+  task.copying = false;
+  task.counts = CensusFile();
+  task.errorsFrom = 0;
   task.row.path = drawing.input;
-  task.row.result = resultOf(drawing);
+  if (mOptions.shardCount > 1)
+    task.row.shard = std::to_string(mOptions.shardIndex) + "/" + std::to_string(mOptions.shardCount);
   return mPool->start(index, mainRun(drawing), error);
 }
 
 void BatchRun::finishRow(Task& task, Progress* progress) {
+  const Drawing& drawing = *task.drawing;
+  RunEnd end;
+  end.kind = kind();
+  end.outcome = task.row.outcome;
+  end.input = drawing.input;
+  end.result = drawing.result;
+  end.census = drawing.result + kCensus;
+  std::error_code ec;
+  end.resultExists = !mOptions.census && fs::exists(drawing.result, ec);
+  end.copiedOver = task.copying && task.row.outcome == Outcome::kDone;
+  end.counts = task.counts;
+  if (settleRow(end, &task.row)) std::remove(drawing.result.c_str());
+  if (task.row.outcome == Outcome::kDone) task.row.message.clear();
   task.row.finished = now();
   mLog.append(task.row);
   mRows[task.row.path] = task.row;
   progress->ended(task.row.outcome != Outcome::kDone);
 }
 
+// A done drawing that could not be saved over its input.
+void BatchRun::refuseInPlace(Task& task, const std::string& why, Progress* progress) {
+  appendNote(task.drawing->result + kStderr, why);
+  task.row.outcome = Outcome::kRefused;
+  task.row.exit = kBadRun;
+  task.row.message = why;
+  finishRow(task, progress);
+}
+
 void BatchRun::ended(const Ended& e, Progress* progress) {
   Task& task = mTasks[e.tag];
   const Drawing& drawing = *task.drawing;
   if (e.stopped) return;  // ended by a second Ctrl-C: not finished, not reported
-  std::error_code ec;
   task.row.seconds += e.seconds;
   Outcome outcome = outcomeFromWaitStatus(e.waitStatus, e.timedOut);
   task.row.outcome = outcome;
   task.row.exit = exitFromWaitStatus(e.waitStatus);
-  if (!task.copying) readCensus(drawing.result + kCensus, &task.row);
-  // A row names its result only when the run left one.
-  if (!fs::exists(task.row.result, ec)) task.row.result.clear();
+  task.row.signal = signalName(e.waitStatus);
+  // The copy's standard error follows the first cadhost's in the same file.
+  task.row.message = failureMessageFromFiles(outcome, e.waitStatus, mOptions.timeout,
+                                             drawing.result + kStderr, task.errorsFrom,
+                                             drawing.result + kTranscript);
+  if (!task.copying) task.counts = readCensus(drawing.result + kCensus);
   if (task.copying || outcome != Outcome::kDone || !mOptions.inPlace) {
     finishRow(task, progress);
     return;
   }
   std::string error;
   if (!mOptions.backup.empty() && !keepBackup(drawing.input, mOptions.backup, &error)) {
-    appendNote(drawing.result + kStderr, error);
-    task.row.outcome = Outcome::kRefused;
-    task.row.exit = kBadRun;
-    finishRow(task, progress);
+    refuseInPlace(task, error, progress);
     return;
   }
   task.copying = true;
-  if (!mPool->start(e.tag, copyRun(drawing), &error)) {
-    appendNote(drawing.result + kStderr, error);
-    task.row.outcome = Outcome::kRefused;
-    task.row.exit = kBadRun;
-    finishRow(task, progress);
-  }
+  task.errorsFrom = fileSize(drawing.result + kStderr);
+  if (!mPool->start(e.tag, copyRun(drawing), &error)) refuseInPlace(task, error, progress);
 }
 
 int BatchRun::run() {
@@ -285,11 +322,13 @@ int BatchRun::run() {
       for (const Ended& e : ended) this->ended(e, &progress);
       if (signal == ProcessPool::Signal::kInterrupt && !mStopping) {
         mStopping = interrupted = true;
+        progress.stopping();
         progress.message("cadbatch: stopping: no new drawing starts; " +
                          std::to_string(pool.running()) +
                          " running may finish (Ctrl-C again ends them)");
       } else if (signal != ProcessPool::Signal::kNone) {
         mStopping = interrupted = true;
+        progress.stopping();
         progress.message("cadbatch: ending the running drawings");
         pool.endAll();
       }
@@ -318,7 +357,11 @@ int BatchRun::run() {
       status = kBadRun;
     }
   }
-  std::fputs(summaryTable(rows, mDrawings.size() - rows.size()).c_str(), stdout);
+  SummaryOf of;
+  of.notRun = mDrawings.size() - rows.size();
+  of.census = mOptions.census;
+  of.inPlace = mOptions.inPlace;
+  std::fputs(summaryTable(rows, of).c_str(), stdout);
   std::fflush(stdout);
   if (status != kAllDone) return status;
   for (const ReportRow& row : rows)
@@ -352,7 +395,15 @@ int mergeReports(const Options& options) {
     complain(error);
     return kBadRun;
   }
-  std::fputs(summaryTable(merged, 0).c_str(), stdout);
+  // A shard with no row: its drawings are not in the merge.
+  std::vector<std::string> missing = missingShards(merged);
+  for (const std::string& shard : missing)
+    complain("warning: no row of shard " + shard + " is in the reports merged");
+  std::fputs(summaryTable(merged, summaryOfRows(merged)).c_str(), stdout);
+  std::fflush(stdout);
+  if (!missing.empty()) return kSomeFailed;
+  for (const ReportRow& row : merged)
+    if (row.outcome != Outcome::kDone) return kSomeFailed;
   return kAllDone;
 }
 

@@ -8,7 +8,8 @@ namespace cadbatch {
 // anything ran, 2 some drawing not done, 130 stopped by Ctrl-C (or SIGTERM).
 int runBatch(const Options& options);
 
-// Exit status: 0 written, 1 a report that cannot be read or written.
+// Exit status: 0 written and every drawing done, 1 a report that cannot be read or
+// written, 2 some drawing not done or a shard of the set missing.
 int mergeReports(const Options& options);
 
 }  // namespace cadbatch

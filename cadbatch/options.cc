@@ -4,27 +4,26 @@
 #include <cstdio>
 
 #include "cadbatch/report_file.h"
+#include "cadbatch/shard_coverage.h"
 
 namespace cadbatch {
-namespace {
-
-bool parseShard(const std::string& text, int* index, int* count) {
-  int i = 0, n = 0;
-  char tail = 0;
-  if (std::sscanf(text.c_str(), "%d/%d%c", &i, &n, &tail) != 2) return false;
-  if (n < 1 || i < 0 || i >= n) return false;
-  *index = i;
-  *count = n;
-  return true;
-}
-
-}  // namespace
 
 int parseOptions(int argc, char** argv, Options* o) {
   CLI::App app{
       "Runs cadhost on every drawing of a set, a process per drawing, "
       "and reports what each held and how its run ended."};
   app.set_help_flag("-h,--help", "Show this help and end");
+  app.set_version_flag("--version", std::string("cadbatch ") + CADBATCH_VERSION,
+                       "Show the version and end");
+  app.footer(
+      "Exit status: 0 every drawing done; 1 a bad command line, a set refused before\n"
+      "anything ran, or a report that cannot be read or written; 2 some drawing not\n"
+      "done (with --merge-reports: or a shard missing); 130 stopped by Ctrl-C or SIGTERM.\n"
+      "\n"
+      "Examples:\n"
+      "  cadbatch --jobs 4 --load proxsweep --script clean.scr --timeout 600 \\\n"
+      "      --out cleaned --report cleaned.csv project/\n"
+      "  cadbatch --merge-reports all.csv shard-0.csv shard-1.csv shard-2.csv");
   std::string shard;
   app.add_option("--jobs,-j", o->jobs, "cadhost processes at once (default: one per core)");
   app.add_option("--load", o->loads, "a module every cadhost loads (repeatable)")

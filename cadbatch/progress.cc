@@ -32,7 +32,9 @@ std::string Progress::line() const {
   int n = std::snprintf(text, sizeof text, "%zu/%zu drawings, %zu failed, %.1f/s", mDone, mTotal,
                         mFailed, rate);
   std::string out(text, static_cast<size_t>(n));
-  if (mDone < mTotal)
+  if (mStopping)
+    out += mFinished ? ", stopped, " + clockText(elapsed) + " in all" : ", stopping";
+  else if (mDone < mTotal)
     out += rate > 0 ? ", " + clockText(static_cast<double>(mTotal - mDone) / rate) + " left"
                     : ", time left unknown";
   else
@@ -72,7 +74,10 @@ void Progress::message(const std::string& text) {
   }
 }
 
+void Progress::stopping() { mStopping = true; }
+
 void Progress::finish() {
+  mFinished = true;
   draw();
   if (mTerminal) std::fputc('\n', mStream);
   std::fflush(mStream);

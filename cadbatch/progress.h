@@ -18,6 +18,8 @@ class Progress {
   void tick();
   // A message on a line of its own, the live line drawn again below it.
   void message(const std::string& text);
+  // After the first Ctrl-C: the line no longer says time left, but that it stops.
+  void stopping();
   // The last state, the live line ended with a line break.
   void finish();
 
@@ -35,6 +37,7 @@ class Progress {
   double mPlainInterval;
   Clock::time_point mStart, mLastDrawn;
   bool mDrawn = false;
+  bool mStopping = false, mFinished = false;
 };
 
 }  // namespace cadbatch

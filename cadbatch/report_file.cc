@@ -122,12 +122,20 @@ bool readReport(const std::string& path, std::vector<ReportRow>* rows, std::stri
     }
     if (records.empty()) return true;
     std::vector<std::string> header(std::begin(kReportColumns), std::end(kReportColumns));
-    if (records[0] != header) {
+    std::vector<std::string> oldHeader(header.begin(), header.begin() + kOldReportColumnCount);
+    if (records[0] != header && records[0] != oldHeader) {
       *error = path + ": record 1: not the header of a report";
       return false;
     }
     for (size_t i = 1; i < records.size(); ++i) {
       ReportRow row;
+      // Each record has the header's columns, not those of the other kind.
+      if (records[i].size() != records[0].size()) {
+        *error = path + ": record " + std::to_string(i + 1) + ": " +
+                 std::to_string(records[i].size()) + " fields, the header has " +
+                 std::to_string(records[0].size());
+        return false;
+      }
       if (!rowFromCsvFields(records[i], &row, &why)) {
         *error = path + ": record " + std::to_string(i + 1) + ": " + why;
         return false;

@@ -5,8 +5,9 @@
 
 namespace cadbatch {
 
-const char* const kReportColumns[8] = {"path",   "outcome", "exit",   "seconds",
-                                       "before", "after",   "result", "finished"};
+const char* const kReportColumns[kReportColumnCount] = {
+    "path",   "outcome", "exit",     "seconds", "before", "after",
+    "result", "finished", "message", "signal",  "shard"};
 
 namespace {
 
@@ -94,6 +95,9 @@ hjson::Value rowToJson(const ReportRow& row) {
   value.set("after", row.hasAfter ? censusToJson(row.after) : hjson::Value::null());
   value.set("result", hjson::Value::string(row.result));
   value.set("finished", hjson::Value::number(rounded(row.finished, 1e6)));
+  value.set("message", hjson::Value::string(row.message));
+  value.set("signal", hjson::Value::string(row.signal));
+  value.set("shard", hjson::Value::string(row.shard));
   return value;
 }
 
@@ -125,6 +129,13 @@ bool rowFromJson(const hjson::Value& value, ReportRow* row, std::string* error) 
   }
   if (result && result->isString()) row->result = result->asString();
   if (finished && finished->isNumber()) row->finished = finished->asNumber();
+  // Rows written before these keys existed have none of them.
+  const hjson::Value* message = value.find("message");
+  const hjson::Value* signal = value.find("signal");
+  const hjson::Value* shard = value.find("shard");
+  if (message && message->isString()) row->message = message->asString();
+  if (signal && signal->isString()) row->signal = signal->asString();
+  if (shard && shard->isString()) row->shard = shard->asString();
   return true;
 }
 
@@ -137,13 +148,17 @@ std::string rowToCsv(const ReportRow& row) {
   line += "," + (row.hasAfter ? csvField(hjson::writeCompact(censusToJson(row.after))) : "");
   line += "," + csvField(row.result);
   line += "," + numberText(rounded(row.finished, 1e6));
+  line += "," + csvField(row.message);
+  line += "," + csvField(row.signal);
+  line += "," + csvField(row.shard);
   return line;
 }
 
 bool rowFromCsvFields(const std::vector<std::string>& fields, ReportRow* row, std::string* error) {
   *row = ReportRow();
   double exit = 0;
-  if (fields.size() != 8 || !outcomeFromName(fields[1], &row->outcome) ||
+  if ((fields.size() != kReportColumnCount && fields.size() != kOldReportColumnCount) ||
+      !outcomeFromName(fields[1], &row->outcome) ||
       !numberFromText(fields[2], &exit) || !numberFromText(fields[3], &row->seconds)) {
     *error = "not a report row";
     return false;
@@ -165,6 +180,11 @@ bool rowFromCsvFields(const std::vector<std::string>& fields, ReportRow* row, st
   if (!fields[7].empty() && !numberFromText(fields[7], &row->finished)) {
     *error = "not a report row";
     return false;
+  }
+  if (fields.size() == kReportColumnCount) {
+    row->message = fields[8];
+    row->signal = fields[9];
+    row->shard = fields[10];
   }
   return true;
 }

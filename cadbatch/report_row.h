@@ -14,6 +14,9 @@ struct ProxyCount {
   long entities = 0;
   long objects = 0;
 };
+inline bool operator==(const ProxyCount& a, const ProxyCount& b) {
+  return a.entities == b.entities && a.objects == b.objects;
+}
 // By application, in byte order.
 typedef std::map<std::string, ProxyCount> Census;
 
@@ -31,8 +34,11 @@ struct ReportRow {
   std::string shard;    // "I/N" of a run with --shard; empty for a run over the whole set
 };
 
-// The columns of the report, in order; the CSV header is these names.
-extern const char* const kReportColumns[8];
+// The columns of the report, in order; the CSV header is these names. A report
+// written before the last three columns existed has the first eight only.
+constexpr size_t kReportColumnCount = 11;
+constexpr size_t kOldReportColumnCount = 8;
+extern const char* const kReportColumns[kReportColumnCount];
 
 // A census file of cadhost: {"read": CENSUS, "saved": CENSUS or null}. False with a
 // message when the text is no such document.
@@ -47,7 +53,7 @@ bool rowFromJson(const hjson::Value& value, ReportRow* row, std::string* error);
 
 // A CSV record of the columns (before and after as one-line JSON), no line break.
 std::string rowToCsv(const ReportRow& row);
-// The fields of one CSV record in the columns' order.
+// The fields of one CSV record in the columns' order (the old eight, or all).
 bool rowFromCsvFields(const std::vector<std::string>& fields, ReportRow* row, std::string* error);
 
 }  // namespace cadbatch

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <map>
 
+#include "cadbatch/not_done_list.h"
+
 namespace cadbatch {
 namespace {
 
@@ -28,10 +30,32 @@ std::string format(const char* pattern, ...) {
   return text;
 }
 
+// Whether the row's after counts are what the drawing held as read because nothing
+// was saved over it (a row of an older report may have no after at all).
+bool keptAsRead(const ReportRow& row, bool inPlace) {
+  if (!row.hasBefore) return false;
+  if (!row.hasAfter || row.result.empty()) return true;
+  if (row.outcome == Outcome::kRuleBroken) return inPlace;
+  return row.outcome != Outcome::kDone;
+}
+
 }  // namespace
 
-std::string summaryTable(const std::vector<ReportRow>& rows, size_t notRun) {
+SummaryOf summaryOfRows(const std::vector<ReportRow>& rows) {
+  SummaryOf of;
+  bool anyRead = false, anyAfter = false;
+  for (const ReportRow& row : rows) {
+    anyRead = anyRead || row.hasBefore;
+    anyAfter = anyAfter || row.hasAfter;
+    of.inPlace = of.inPlace || (row.outcome == Outcome::kDone && row.result == row.path);
+  }
+  of.census = anyRead && !anyAfter;
+  return of;
+}
+
+std::string summaryTable(const std::vector<ReportRow>& rows, const SummaryOf& of) {
   size_t perOutcome[kOutcomeCount] = {};
+  size_t kept = 0;
   std::map<std::string, Totals> perApplication;
   for (const ReportRow& row : rows) {
     ++perOutcome[static_cast<int>(row.outcome)];
@@ -39,7 +63,10 @@ std::string summaryTable(const std::vector<ReportRow>& rows, size_t notRun) {
       perApplication[app.first].beforeEntities += app.second.entities;
       perApplication[app.first].beforeObjects += app.second.objects;
     }
-    for (const auto& app : row.after) {
+    if (of.census) continue;
+    bool asRead = keptAsRead(row, of.inPlace);
+    if (asRead) ++kept;
+    for (const auto& app : asRead ? row.before : row.after) {
       perApplication[app.first].afterEntities += app.second.entities;
       perApplication[app.first].afterObjects += app.second.objects;
     }
@@ -48,24 +75,35 @@ std::string summaryTable(const std::vector<ReportRow>& rows, size_t notRun) {
   std::string out = format("%-12s %9s\n", "outcome", "drawings");
   for (int i = 0; i < kOutcomeCount; ++i)
     out += format("%-12s %9zu\n", outcomeName(static_cast<Outcome>(i)), perOutcome[i]);
-  if (notRun) out += format("%-12s %9zu\n", "not run", notRun);
-  out += format("%-12s %9zu\n", "total", rows.size() + notRun);
+  if (of.notRun) out += format("%-12s %9zu\n", "not run", of.notRun);
+  out += format("%-12s %9zu\n", "total", rows.size() + of.notRun);
 
   size_t width = 11;
   for (const auto& app : perApplication) width = std::max(width, app.first.size());
   int w = static_cast<int>(width);
-  out += format("\n%-*s %15s %15s %15s %15s\n", w, "application", "entities before",
-                "objects before", "entities after", "objects after");
+  if (of.census)
+    out += format("\n%-*s %15s %15s\n", w, "application", "entities", "objects");
+  else
+    out += format("\n%-*s %15s %15s %15s %15s\n", w, "application", "entities before",
+                  "objects before", "entities after", "objects after");
   Totals total;
   auto line = [&](const std::string& name, const Totals& t) {
-    out += format("%-*s %15ld %15ld %15ld %15ld\n", w, name.c_str(), t.beforeEntities,
-                  t.beforeObjects, t.afterEntities, t.afterObjects);
+    if (of.census)
+      out += format("%-*s %15ld %15ld\n", w, name.c_str(), t.beforeEntities, t.beforeObjects);
+    else
+      out += format("%-*s %15ld %15ld %15ld %15ld\n", w, name.c_str(), t.beforeEntities,
+                    t.beforeObjects, t.afterEntities, t.afterObjects);
   };
   for (const auto& app : perApplication) {
     line(app.first, app.second);
     total.add(app.second);
   }
   line("TOTAL", total);
+  if (kept)
+    out += format("After: %zu drawing%s not saved count%s the proxies %s still hold%s.\n", kept,
+                  kept == 1 ? "" : "s", kept == 1 ? "s" : "", kept == 1 ? "it" : "they",
+                  kept == 1 ? "s" : "");
+  out += notDoneList(rows);
   return out;
 }
 

@@ -34,6 +34,26 @@ CADHOST = os.path.join(BIN, "cadhost")
 TIMEOUT = "15"
 EXIT_OF = {"done": 0, "refused": 1, "rule broken": 2, "aborted": 3,
            "crashed": -signal.SIGABRT, "timed out": -signal.SIGKILL}
+SIGNAL_OF = {"crashed": "SIGABRT", "timed out": "SIGKILL"}
+SAVED = ("done", "rule broken")
+
+
+def expected_after(want, in_place=False):
+    """What a drawing of the manifest holds after the run: the saved drawing's
+    proxies, else (refused, aborted, crashed, timed out; in place also rule broken,
+    whose input is as it was) the proxies it was read with; None when never read."""
+    saved = want["outcome"] == "done" or (want["outcome"] == "rule broken" and not in_place)
+    return want["after"] if saved else want["before"]
+
+
+def expected_message(row, want, timeout=TIMEOUT):
+    """The part of the row's message that its kind fixes."""
+    return {"done": "",
+            "refused": row["path"] + ": line ",
+            "rule broken": "contract violation: TMLEAVEOPEN: AcDbLine 7E00",
+            "aborted": "Failed AcDbObject::close()",
+            "crashed": "SIGABRT",
+            "timed out": "timed out after %s s" % timeout}[want["outcome"]]
 
 
 def modules():
@@ -138,11 +158,20 @@ class BatchRun(unittest.TestCase):
                 self.assertEqual(row["outcome"], want["outcome"])
                 self.assertEqual(row["exit"], EXIT_OF[want["outcome"]])
                 self.assertEqual(row["before"], want["before"])
-                self.assertEqual(row["after"], want["after"])
+                self.assertEqual(row["after"], expected_after(want))
                 self.assertGreater(row["seconds"], 0)
-                saved = want["outcome"] in ("done", "rule broken")
+                saved = want["outcome"] in SAVED
                 self.assertEqual(row["result"],
                                  os.path.join("out", relative_result(row["path"])) if saved else "")
+                message = expected_message(row, want)
+                if want["outcome"] in ("refused", "rule broken"):
+                    self.assertTrue(row["message"].startswith(message), row["message"])
+                elif want["outcome"] == "aborted":
+                    self.assertTrue(row["message"].endswith(message), row["message"])
+                else:
+                    self.assertEqual(row["message"], message)
+                self.assertEqual(row["signal"], SIGNAL_OF.get(want["outcome"], ""))
+                self.assertEqual(row["shard"], "")
 
     def test_the_csv_report_holds_the_same_rows(self):
         self.assertEqual(read_csv(os.path.join(self.dir, "r.csv")), self.rows)
@@ -152,13 +181,36 @@ class BatchRun(unittest.TestCase):
         for outcome, n in collections.Counter(d["outcome"] for d in self.drawings.values()).items():
             self.assertRegex(out, r"(?m)^%s +%d$" % (re.escape(outcome), n))
         self.assertRegex(out, r"(?m)^total +200$")
+        # A drawing not saved still holds its proxies: they count after as before.
         totals = [0, 0, 0, 0]
         for d in self.drawings.values():
+            after = expected_after(d)
             for i, (census, what) in enumerate([(d["before"], "entities"), (d["before"], "objects"),
-                                                (d["after"], "entities"), (d["after"], "objects")]):
+                                                (after, "entities"), (after, "objects")]):
                 totals[i] += sum(c[what] for c in (census or {}).values())
         self.assertRegex(out, r"(?m)^TOTAL +%d +%d +%d +%d$" % tuple(totals))
-        self.assertRegex(out, r"(?m)^Tricky, \"quoted\" app +\d+ +\d+ +0 +0$")
+        kept = sum(1 for d in self.drawings.values()
+                   if d["before"] is not None and d["outcome"] not in SAVED)
+        self.assertIn("After: %d drawings not saved count the proxies they still hold." % kept, out)
+        self.assertRegex(out, r"(?m)^Tricky, \"quoted\" app +\d+ +\d+ +\d+ +\d+$")
+
+    def test_summary_lists_the_drawings_not_done_grouped_by_message(self):
+        listed = self.proc.stdout.split("\nNot done:\n")[1].splitlines()
+        # Drawings that share outcome and message are one line, the biggest first:
+        # the aborts, rule broken, crashes and time-outs each share theirs; every
+        # refusal names its own file. Twenty lines, then the rest counted.
+        counts = collections.Counter(d["outcome"] for d in self.drawings.values())
+        self.assertEqual(len(listed), 21)
+        groups = sorted(((counts[o], o) for o in ("aborted", "rule broken", "crashed", "timed out")),
+                        key=lambda g: -g[0])
+        for line, (n, outcome) in zip(listed, groups):
+            self.assertRegex(line, r"^  %s +%d drawings: " % (outcome, n))
+        self.assertIn("  crashed      5 drawings: SIGABRT", listed)
+        self.assertIn("  timed out    3 drawings: timed out after %s s" % TIMEOUT, listed)
+        refused = sorted(p for p, d in self.drawings.items() if d["outcome"] == "refused")
+        for line, path in zip(listed[len(groups):20], refused):
+            self.assertRegex(line, r"^  refused +%s: line \d+, column \d+: " % re.escape(path))
+        self.assertEqual(listed[20], "  and %d more, see the report" % (len(refused) - 16))
 
     def test_results_read_back_with_what_the_report_says_is_left(self):
         # The results themselves as a set: only the saved drawings are taken (no
@@ -239,6 +291,16 @@ class Inputs(SetFixture):
         self.assertEqual(sorted(r["path"] for r in read_jsonl(self.path("r.jsonl"))),
                          sorted(self.drawings))
 
+    def test_version_and_help(self):
+        host = subprocess.run([CADHOST, "--version"], capture_output=True, text=True).stdout
+        proc = cadbatch([CADBATCH, "--version"], self.dir, expect=0)
+        self.assertEqual(proc.stdout, host.replace("cadhost", "cadbatch", 1))
+        self.assertRegex(proc.stdout, r"^cadbatch \d+\.\d+\.\d+\n$")
+        proc = cadbatch([CADBATCH, "--help"], self.dir, expect=0)
+        for text in ("--version", "Exit status: 0 every drawing done; 1 ", "; 2 some drawing not",
+                     "130 stopped by Ctrl-C", "Examples:", "cadbatch --merge-reports"):
+            self.assertIn(text, proc.stdout)
+
     def test_refused_before_anything_runs(self):
         os.makedirs(self.path("a"))
         os.makedirs(self.path("b"))
@@ -274,6 +336,62 @@ class Inputs(SetFixture):
                 self.assertIn(message, proc.stderr)
                 self.assertFalse([f for f in os.listdir(self.path("out")) if f != "old"])
                 self.assertFalse(os.path.exists(self.path("same.json.transcript")))
+
+
+class Refusals(SetFixture):
+    """Drawings cadhost refuses after reading them are never saved, and their proxies
+    are still counted where they are."""
+    LEAVE_OUT = ("hang", "refused")
+
+    def test_a_refused_drawing_is_never_saved_and_keeps_its_proxies(self):
+        missing_module = ["--load", "no/such/module.so"]
+        table = [
+            # name, extra arguments, in place, the message the rows share
+            ("an unknown --set", ["--set", "FOO=1"], False,
+             "--set FOO=1: the drawing has no system variable FOO"),
+            ("an unknown --set in place", ["--set", "FOO=1", "--in-place", "--backup", ".orig"],
+             True, "--set FOO=1: the drawing has no system variable FOO"),
+            # cadhost saves the drawing after a module that did not load, yet exits 1.
+            ("a module that does not load", missing_module, False, "cannot load module"),
+        ]
+        originals = {p: open(self.path(p), "rb").read() for p in self.drawings}
+        n = len(self.drawings)
+        for name, extra, in_place, message in table:
+            with self.subTest(name):
+                out = "out-%d" % table.index((name, extra, in_place, message))
+                args = [CADBATCH] + extra + ["--script", "script.scr", "--out", out,
+                                             "--report", "r.jsonl", "set"]
+                proc = cadbatch(args, self.dir)
+                saved = [f for _, _, files in os.walk(self.path(out)) for f in files
+                         if f.endswith(".json")]
+                self.assertEqual(saved, [])
+                for path, original in originals.items():
+                    with open(self.path(path), "rb") as f:
+                        self.assertEqual(f.read(), original)
+                    self.assertFalse(os.path.exists(self.path(path + ".orig")))
+                if extra is missing_module and proc.returncode == 1:
+                    continue  # the whole set refused before it ran
+                self.assertEqual(proc.returncode, 2, proc.stderr)
+                rows = read_jsonl(self.path("r.jsonl"))
+                self.assertEqual(len(rows), n)
+                for row in rows:
+                    want = self.drawings[row["path"]]
+                    self.assertEqual(row["outcome"], "refused")
+                    self.assertEqual(row["result"], "")
+                    self.assertEqual(row["before"], row["after"])
+                    self.assertIn(message, row["message"])
+                    if extra is not missing_module:
+                        before = want["before"]
+                        if want["kind"] == "owned":  # no module: its class is a proxy
+                            before = dict(before, UTILS={"entities": 0, "objects": 1})
+                        self.assertEqual(row["before"], before)
+                        self.assertEqual(row["message"], message)
+                self.assertRegex(proc.stdout, r"(?m)^refused +%d$" % n)
+                totals = re.search(r"(?m)^TOTAL +(\d+) +(\d+) +(\d+) +(\d+)$", proc.stdout).groups()
+                self.assertEqual(totals[:2], totals[2:])
+                self.assertNotEqual(totals[:2], ("0", "0"))
+                self.assertIn("After: %d drawings not saved count" % n, proc.stdout)
+                self.assertRegex(proc.stdout, r"\n  refused +%d drawings: %s" % (n, re.escape(message)))
 
 
 class Resume(SetFixture):
@@ -363,26 +481,62 @@ class Shards(SetFixture):
                               "--report", "shard%d.csv" % i, "set"), self.dir)
             rows = read_csv(self.path("shard%d.csv" % i))
             self.assertEqual([r["path"] for r in rows], ordered[i::3])
+            self.assertEqual({r["shard"] for r in rows}, {"%d/3" % i})
             self.assertTrue(os.path.exists(self.path("out", "cadbatch.shard-%d-of-3.jsonl" % i)))
+        # The set has drawings not done: the merge's status says so, as a run's does.
         proc = cadbatch([CADBATCH, "--merge-reports", "all.jsonl", "shard0.csv", "shard1.csv",
-                         "shard2.csv"], self.dir, expect=0)
+                         "shard2.csv"], self.dir, expect=2)
+        self.assertNotIn("warning", proc.stderr)
         merged = read_jsonl(self.path("all.jsonl"))
         self.assertEqual([r["path"] for r in merged], ordered)
         for row in merged:
             want = self.drawings[row["path"]]
             self.assertEqual((row["outcome"], row["before"], row["after"]),
-                             (want["outcome"], want["before"], want["after"]))
+                             (want["outcome"], want["before"], expected_after(want)))
         self.assertRegex(proc.stdout, r"(?m)^total +30$")
+        self.assertIn("\nNot done:\n", proc.stdout)
         # Merged again as CSV, then back: the same rows; a drawing in two reports
         # keeps the row that ended last.
-        cadbatch([CADBATCH, "--merge-reports", "all.csv", "all.jsonl"], self.dir, expect=0)
+        cadbatch([CADBATCH, "--merge-reports", "all.csv", "all.jsonl"], self.dir, expect=2)
         self.assertEqual(read_csv(self.path("all.csv")), merged)
-        later = dict(merged[0], outcome="crashed", exit=-11, finished=merged[0]["finished"] + 1)
+        later = dict(merged[0], outcome="crashed", exit=-11, signal="SIGSEGV", message="SIGSEGV",
+                     finished=merged[0]["finished"] + 1)
         with open(self.path("later.jsonl"), "w") as f:
             f.write(json.dumps(later) + "\n")
         cadbatch([CADBATCH, "--merge-reports", "again.jsonl", "later.jsonl", "all.csv"], self.dir,
-                 expect=0)
+                 expect=2)
         self.assertEqual(read_jsonl(self.path("again.jsonl"))[0], later)
+        # Only the done rows: 0.
+        with open(self.path("done.jsonl"), "w") as f:
+            f.writelines(json.dumps(r) + "\n" for r in merged if r["outcome"] == "done")
+        proc = cadbatch([CADBATCH, "--merge-reports", "m.csv", "done.jsonl"], self.dir, expect=0)
+        self.assertNotIn("Not done", proc.stdout)
+
+        # A shard of the set missing: named, and the merge is not whole.
+        proc = cadbatch([CADBATCH, "--merge-reports", "part.csv", "shard0.csv", "shard2.csv"],
+                        self.dir, expect=2)
+        self.assertIn("cadbatch: warning: no row of shard 1/3 is in the reports merged",
+                      proc.stderr)
+        self.assertNotIn("0/3", proc.stderr)
+
+    def test_reports_of_eight_columns_still_merge(self):
+        old = ("path,outcome,exit,seconds,before,after,result,finished\n"
+               "set/a.json,done,0,0.5,\"{\"\"ACME\"\":{\"\"entities\"\":2,\"\"objects\"\":1}}\","
+               "{},out/a.json,10\n")
+        with open(self.path("old.csv"), "w") as f:
+            f.write(old)
+        with open(self.path("old.jsonl"), "w") as f:
+            f.write(json.dumps({"path": "set/b.json", "outcome": "crashed", "exit": -6,
+                                "seconds": 0.5, "before": {"ACME": {"entities": 1, "objects": 0}},
+                                "after": None, "result": "", "finished": 11}) + "\n")
+        proc = cadbatch([CADBATCH, "--merge-reports", "m.csv", "old.csv", "old.jsonl"], self.dir,
+                        expect=2)
+        rows = read_csv(self.path("m.csv"))
+        self.assertEqual([(r["path"], r["message"], r["signal"], r["shard"]) for r in rows],
+                         [("set/a.json", "", "", ""), ("set/b.json", "", "", "")])
+        # The old row of the crash has no after: its proxies are still where they were.
+        self.assertRegex(proc.stdout, r"(?m)^TOTAL +3 +1 +1 +0$")
+        self.assertIn("After: 1 drawing not saved counts the proxies it still holds.", proc.stdout)
 
     def test_a_damaged_report_is_named_and_not_merged(self):
         with open(self.path("bad.csv"), "w") as f:
@@ -397,23 +551,36 @@ class InPlace(SetFixture):
         originals = {p: open(self.path(p), "rb").read() for p in self.drawings}
         args = run_args(self.manifest, "out", "--in-place", "--backup", ".orig", "--report",
                         "r.jsonl", "set")
-        cadbatch(args, self.dir, expect=2)
+        proc = cadbatch(args, self.dir, expect=2)
         rows = {r["path"]: r for r in read_jsonl(self.path("r.jsonl"))}
         self.assertEqual(collections.Counter(r["outcome"] for r in rows.values()),
                          self.outcome_counts())
+        # The summary counts after what the inputs hold.
+        after = [0, 0]
+        for d in self.drawings.values():
+            for i, what in enumerate(("entities", "objects")):
+                after[i] += sum(c[what] for c in (expected_after(d, True) or {}).values())
+        self.assertRegex(proc.stdout, r"(?m)^TOTAL +\d+ +\d+ +%d +%d$" % tuple(after))
         for path, row in rows.items():
             with self.subTest(path=path, outcome=row["outcome"]):
                 now = open(self.path(path), "rb").read()
+                under_out = self.path("out", relative_result(path))
                 if row["outcome"] == "done":
                     self.assertEqual(row["result"], path)
-                    with open(self.path("out", relative_result(path)), "rb") as f:
+                    with open(under_out, "rb") as f:
                         self.assertEqual(now, f.read())
                     with open(self.path(path + ".orig"), "rb") as f:
                         self.assertEqual(f.read(), originals[path])
                 else:
                     self.assertEqual(now, originals[path])
                     self.assertFalse(os.path.exists(self.path(path + ".orig")))
-                self.assertEqual(row["after"], self.drawings[path]["after"])
+                    # Rule broken: saved under --out only; else nothing saved at all.
+                    broken = row["outcome"] == "rule broken"
+                    self.assertEqual(row["result"],
+                                     os.path.join("out", relative_result(path)) if broken else "")
+                    self.assertEqual(os.path.exists(under_out), broken)
+                # What the input holds now.
+                self.assertEqual(row["after"], expected_after(self.drawings[path], in_place=True))
         # No temporary file of a save is left beside the inputs.
         leftovers = [f for f in tree_digest(self.path("set"))
                      if not f.endswith((".json", ".orig", "notes.txt", ".bak"))]
@@ -428,6 +595,27 @@ class InPlace(SetFixture):
             with open(self.path(path + ".orig"), "rb") as f:
                 self.assertEqual(f.read(), originals[path])
 
+    def test_a_backup_that_fails_leaves_the_input_and_saves_nothing(self):
+        done = sorted(p for p, d in self.drawings.items() if d["kind"] == "clean")[0]
+        original = open(self.path(done), "rb").read()
+        # A folder where the backup is first written: neither link nor copy can go there.
+        os.makedirs(self.path(done + ".orig.part", "in the way"))
+        args = run_args(self.manifest, "out", "--in-place", "--backup", ".orig", "--report",
+                        "r.jsonl", done)
+        proc = cadbatch(args, self.dir, expect=2)
+        row, = read_jsonl(self.path("r.jsonl"))
+        self.assertEqual((row["outcome"], row["exit"], row["result"], row["signal"]),
+                         ("refused", 1, "", ""))
+        self.assertTrue(row["message"].startswith("cannot keep a backup of %s: " % done),
+                        row["message"])
+        self.assertEqual(row["after"], row["before"])
+        self.assertEqual(row["before"], self.drawings[done]["before"])
+        with open(self.path(done), "rb") as f:
+            self.assertEqual(f.read(), original)
+        self.assertFalse(os.path.exists(self.path(done + ".orig")))
+        self.assertFalse(os.path.exists(self.path("out", os.path.basename(done))))
+        self.assertIn("refused      %s: cannot keep a backup" % done, proc.stdout)
+
     def test_a_run_not_in_place_does_not_count_as_done_in_place(self):
         cadbatch(run_args(self.manifest, "out", "set"), self.dir, expect=2)
         proc = cadbatch(run_args(self.manifest, "out", "--in-place", "--resume", "set"), self.dir,
@@ -437,9 +625,12 @@ class InPlace(SetFixture):
 
 class Census(SetFixture):
     def test_census_counts_without_script_or_module_and_saves_nothing(self):
-        cadbatch([CADBATCH, "--census", "--out", "out", "--report", "r.jsonl", "set"], self.dir,
-                 expect=2)
+        proc = cadbatch([CADBATCH, "--census", "--out", "out", "--report", "r.jsonl", "set"],
+                        self.dir, expect=2)
         rows = read_jsonl(self.path("r.jsonl"))
+        # Nothing is saved: the summary has no after columns.
+        self.assertRegex(proc.stdout, r"(?m)^application +entities +objects$")
+        self.assertNotIn("after", proc.stdout.split("Not done:")[0])
         for row in rows:
             want = self.drawings[row["path"]]
             with self.subTest(path=row["path"]):
@@ -519,6 +710,7 @@ class Terminal(SetFixture):
                                     "set"))
         child.expect(r"\r\x1b\[K\d+/40 drawings, \d+ failed, \d+\.\d/s, ")
         child.expect(r"\r\x1b\[K40/40 drawings, \d+ failed, \d+\.\d/s, \d+:\d\d in all\r?\n")
+        self.assertRegex(child.logfile_read.getvalue(), r"\d+/40 drawings, \d+ failed, [^\r]*left")
         child.expect(r"outcome +drawings")
         child.expect(pexpect.EOF)
         child.close()
@@ -572,7 +764,15 @@ class Terminal(SetFixture):
         for row in rows:
             want = self.drawings[row["path"]]
             self.assertEqual((row["outcome"], row["before"], row["after"]),
-                             (want["outcome"], want["before"], want["after"]))
+                             (want["outcome"], want["before"], expected_after(want)))
+        # From the first Ctrl-C on, the live line says it stops, not the time left.
+        log = child.logfile_read.getvalue()
+        after_stop = log.split("stopping: no new drawing starts")[1]
+        self.assertNotIn(" left", after_stop)
+        self.assertRegex(after_stop, r"\r\x1b\[K\d+/%d drawings, \d+ failed, \d+\.\d/s, stopping"
+                         % total)
+        self.assertRegex(after_stop, r"/%d drawings, \d+ failed, \d+\.\d/s, stopped, \d+:\d\d in all"
+                         % total)
         # Every drawing that started, but the two ended by the second Ctrl-C,
         # finished and is in the report.
         started, _ = self.started_and_logged()
