@@ -12,10 +12,12 @@
 
 #include "cadbatch/drawing_set.h"
 #include "cadbatch/failure_message.h"
+#include "cadbatch/html_report.h"
 #include "cadbatch/in_place.h"
 #include "cadbatch/process_pool.h"
 #include "cadbatch/progress.h"
 #include "cadbatch/report_file.h"
+#include "cadbatch/run_files.h"
 #include "cadbatch/saved_result.h"
 #include "cadbatch/shard_coverage.h"
 #include "cadbatch/summary.h"
@@ -30,10 +32,6 @@ constexpr int kBadRun = 1;
 constexpr int kSomeFailed = 2;
 constexpr int kInterrupted = 130;
 constexpr double kPlainProgressSeconds = 5;
-
-const char* const kTranscript = ".transcript";
-const char* const kStderr = ".stderr";
-const char* const kCensus = ".census";
 
 void complain(const std::string& message) {
   std::fprintf(stderr, "cadbatch: %s\n", message.c_str());
@@ -147,6 +145,9 @@ ChildRun BatchRun::mainRun(const Drawing& drawing) const {
     run.argv.insert(run.argv.end(), {"--fault", fault});
   if (!mOptions.census) run.argv.insert(run.argv.end(), {"--save", drawing.result});
   run.argv.insert(run.argv.end(), {"--proxy-census", drawing.result + kCensus});
+  if (mOptions.pictures)
+    run.argv.insert(run.argv.end(), {"--svg-read", drawing.result + kBeforePicture, "--svg",
+                                     drawing.result + kAfterPicture});
   run.stdoutPath = drawing.result + kTranscript;
   run.stderrPath = drawing.result + kStderr;
   run.timeout = mOptions.timeout;
@@ -174,6 +175,8 @@ bool BatchRun::start(size_t index, std::string* error) {
   // What an earlier run left must not pass for this run's result.
   std::remove(drawing.result.c_str());
   std::remove((drawing.result + kCensus).c_str());
+  std::remove((drawing.result + kBeforePicture).c_str());
+  std::remove((drawing.result + kAfterPicture).c_str());
   task.row = ReportRow();
   task.copying = false;
   task.counts = CensusFile();
@@ -199,6 +202,9 @@ void BatchRun::finishRow(Task& task, Progress* progress) {
   if (settleRow(end, &task.row)) std::remove(drawing.result.c_str());
   if (task.row.outcome == Outcome::kDone) task.row.message.clear();
   task.row.finished = now();
+  // A picture of a drawing that was not saved would show what no file holds.
+  if (mOptions.pictures && !keepsAfterPicture(task.row))
+    std::remove((task.drawing->result + kAfterPicture).c_str());
   mLog.append(task.row);
   mRows[task.row.path] = task.row;
   progress->ended(task.row.outcome != Outcome::kDone);
@@ -255,10 +261,12 @@ int BatchRun::run() {
   std::vector<std::string> reserved = {logPath()};
   for (const std::string& report : mOptions.reports)
     reserved.push_back(fs::path(report).lexically_normal().string());
+  if (!mOptions.html.empty()) reserved.push_back(fs::path(mOptions.html).lexically_normal().string());
+  std::vector<std::string> written = {"", kTranscript, kStderr, kCensus};
+  if (mOptions.pictures) written.insert(written.end(), {kBeforePicture, kAfterPicture});
   std::vector<Drawing> all;
   std::string error;
-  if (!findDrawings(mOptions.inputs, mOptions.out, {"", kTranscript, kStderr, kCensus}, reserved,
-                    &all, &error)) {
+  if (!findDrawings(mOptions.inputs, mOptions.out, written, reserved, &all, &error)) {
     complain(error + "; nothing was run");
     return kBadRun;
   }
@@ -341,9 +349,12 @@ int BatchRun::run() {
   // The report lists the set's drawings that have a row: this run's and, with
   // --resume, those skipped as done; the log keeps every row it had.
   std::vector<ReportRow> rows, logged;
+  std::vector<std::string> runFiles;  // where each row's transcript and pictures lie
   for (const Drawing& drawing : mDrawings) {
     auto row = mRows.find(drawing.input);
-    if (row != mRows.end()) rows.push_back(row->second);
+    if (row == mRows.end()) continue;
+    rows.push_back(row->second);
+    runFiles.push_back(drawing.result);
   }
   for (const auto& row : mRows) logged.push_back(row.second);
   int status = interrupted ? kInterrupted : kAllDone;
@@ -361,6 +372,10 @@ int BatchRun::run() {
   of.notRun = mDrawings.size() - rows.size();
   of.census = mOptions.census;
   of.inPlace = mOptions.inPlace;
+  if (!mOptions.html.empty() && !writeHtmlReport(mOptions.html, rows, runFiles, of, &error)) {
+    complain(error);
+    status = kBadRun;
+  }
   std::fputs(summaryTable(rows, of).c_str(), stdout);
   std::fflush(stdout);
   if (status != kAllDone) return status;
@@ -391,7 +406,9 @@ int mergeReports(const Options& options) {
   }
   std::vector<ReportRow> merged;
   for (auto& row : byPath) merged.push_back(std::move(row.second));
-  if (!writeReport(options.merge[0], merged, &error)) {
+  SummaryOf of = summaryOfRows(merged);
+  if (!writeReport(options.merge[0], merged, &error) ||
+      (!options.html.empty() && !writeHtmlReport(options.html, merged, {}, of, &error))) {
     complain(error);
     return kBadRun;
   }
@@ -399,7 +416,7 @@ int mergeReports(const Options& options) {
   std::vector<std::string> missing = missingShards(merged);
   for (const std::string& shard : missing)
     complain("warning: no row of shard " + shard + " is in the reports merged");
-  std::fputs(summaryTable(merged, summaryOfRows(merged)).c_str(), stdout);
+  std::fputs(summaryTable(merged, of).c_str(), stdout);
   std::fflush(stdout);
   if (!missing.empty()) return kSomeFailed;
   for (const ReportRow& row : merged)

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "cadbatch/html_report.h"
 #include "cadbatch/report_file.h"
 #include "cadbatch/shard_coverage.h"
 
@@ -44,6 +45,9 @@ int parseOptions(int argc, char** argv, Options* o) {
   app.add_option("--timeout", o->timeout, "seconds a cadhost may run before it is ended");
   app.add_flag("--in-place", o->inPlace, "save each drawing that is done over its input");
   app.add_option("--backup", o->backup, "with --in-place: keep the original as INPUT+SUFFIX");
+  app.add_option("--html", o->html, "an HTML page of the report to write: FILE.html");
+  app.add_flag("--pictures", o->pictures,
+               "a picture of each drawing as read and as saved, beside its result");
   app.add_option("--merge-reports", o->merge, "OUT IN...: merge reports into one")->expected(2, -1);
   app.add_option("inputs", o->inputs, "drawings and folders of drawings");
 
@@ -62,9 +66,11 @@ int parseOptions(int argc, char** argv, Options* o) {
     return refuse("--timeout needs seconds above 0");
   if (!shard.empty() && !parseShard(shard, &o->shardIndex, &o->shardCount))
     return refuse("--shard needs I/N with 0 <= I < N, not \"" + shard + "\"");
+  if (app.count("--html") && !isHtmlReportName(o->html))
+    return refuse("an HTML report is FILE.html: " + o->html);
   if (!o->merge.empty()) {
-    if (!o->inputs.empty() || !o->out.empty())
-      return refuse("--merge-reports takes its files only");
+    if (!o->inputs.empty() || !o->out.empty() || o->pictures)
+      return refuse("--merge-reports takes its files only (and --html)");
     for (const std::string& path : o->merge)
       if (!isReportName(path)) return refuse("a report is FILE.csv or FILE.jsonl: " + path);
     return -1;

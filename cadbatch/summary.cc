@@ -10,16 +10,6 @@
 namespace cadbatch {
 namespace {
 
-struct Totals {
-  long beforeEntities = 0, beforeObjects = 0, afterEntities = 0, afterObjects = 0;
-  void add(const Totals& t) {
-    beforeEntities += t.beforeEntities;
-    beforeObjects += t.beforeObjects;
-    afterEntities += t.afterEntities;
-    afterObjects += t.afterObjects;
-  }
-};
-
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* pattern, ...) {
   char text[512];
@@ -53,24 +43,37 @@ SummaryOf summaryOfRows(const std::vector<ReportRow>& rows) {
   return of;
 }
 
-std::string summaryTable(const std::vector<ReportRow>& rows, const SummaryOf& of) {
-  size_t perOutcome[kOutcomeCount] = {};
-  size_t kept = 0;
-  std::map<std::string, Totals> perApplication;
+void ProxyTotals::add(const ProxyTotals& t) {
+  beforeEntities += t.beforeEntities;
+  beforeObjects += t.beforeObjects;
+  afterEntities += t.afterEntities;
+  afterObjects += t.afterObjects;
+}
+
+RowTally tallyRows(const std::vector<ReportRow>& rows, const SummaryOf& of) {
+  RowTally tally;
   for (const ReportRow& row : rows) {
-    ++perOutcome[static_cast<int>(row.outcome)];
+    ++tally.perOutcome[static_cast<int>(row.outcome)];
     for (const auto& app : row.before) {
-      perApplication[app.first].beforeEntities += app.second.entities;
-      perApplication[app.first].beforeObjects += app.second.objects;
+      tally.perApplication[app.first].beforeEntities += app.second.entities;
+      tally.perApplication[app.first].beforeObjects += app.second.objects;
     }
     if (of.census) continue;
     bool asRead = keptAsRead(row, of.inPlace);
-    if (asRead) ++kept;
+    if (asRead) ++tally.keptAsRead;
     for (const auto& app : asRead ? row.before : row.after) {
-      perApplication[app.first].afterEntities += app.second.entities;
-      perApplication[app.first].afterObjects += app.second.objects;
+      tally.perApplication[app.first].afterEntities += app.second.entities;
+      tally.perApplication[app.first].afterObjects += app.second.objects;
     }
   }
+  for (const auto& app : tally.perApplication) tally.total.add(app.second);
+  return tally;
+}
+
+std::string summaryTable(const std::vector<ReportRow>& rows, const SummaryOf& of) {
+  RowTally tally = tallyRows(rows, of);
+  const size_t* perOutcome = tally.perOutcome;
+  const size_t kept = tally.keptAsRead;
 
   std::string out = format("%-12s %9s\n", "outcome", "drawings");
   for (int i = 0; i < kOutcomeCount; ++i)
@@ -79,26 +82,22 @@ std::string summaryTable(const std::vector<ReportRow>& rows, const SummaryOf& of
   out += format("%-12s %9zu\n", "total", rows.size() + of.notRun);
 
   size_t width = 11;
-  for (const auto& app : perApplication) width = std::max(width, app.first.size());
+  for (const auto& app : tally.perApplication) width = std::max(width, app.first.size());
   int w = static_cast<int>(width);
   if (of.census)
     out += format("\n%-*s %15s %15s\n", w, "application", "entities", "objects");
   else
     out += format("\n%-*s %15s %15s %15s %15s\n", w, "application", "entities before",
                   "objects before", "entities after", "objects after");
-  Totals total;
-  auto line = [&](const std::string& name, const Totals& t) {
+  auto line = [&](const std::string& name, const ProxyTotals& t) {
     if (of.census)
       out += format("%-*s %15ld %15ld\n", w, name.c_str(), t.beforeEntities, t.beforeObjects);
     else
       out += format("%-*s %15ld %15ld %15ld %15ld\n", w, name.c_str(), t.beforeEntities,
                     t.beforeObjects, t.afterEntities, t.afterObjects);
   };
-  for (const auto& app : perApplication) {
-    line(app.first, app.second);
-    total.add(app.second);
-  }
-  line("TOTAL", total);
+  for (const auto& app : tally.perApplication) line(app.first, app.second);
+  line("TOTAL", tally.total);
   if (kept)
     out += format("After: %zu drawing%s not saved count%s the proxies %s still hold%s.\n", kept,
                   kept == 1 ? "" : "s", kept == 1 ? "s" : "", kept == 1 ? "it" : "they",

@@ -2,6 +2,8 @@
 // application before and after (entities and objects), with totals, then the
 // drawings that were not done.
 #pragma once
+#include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,21 @@ struct SummaryOf {
   bool census = false;   // only counted: no after columns
   bool inPlace = false;  // a rule broken drawing's input is as it was
 };
+
+struct ProxyTotals {
+  long beforeEntities = 0, beforeObjects = 0, afterEntities = 0, afterObjects = 0;
+  void add(const ProxyTotals& t);
+};
+
+// The counts of a set of rows: drawings per outcome, proxies per application (in byte
+// order) and in all, and the drawings not saved whose after is what they held as read.
+struct RowTally {
+  size_t perOutcome[kOutcomeCount] = {};
+  std::map<std::string, ProxyTotals> perApplication;
+  ProxyTotals total;
+  size_t keptAsRead = 0;
+};
+RowTally tallyRows(const std::vector<ReportRow>& rows, const SummaryOf& of);
 
 // "After" counts what each drawing holds now: the saved drawing, or, for one that
 // was not saved, what it held as read (a line under the table says how many those
