@@ -17,9 +17,6 @@ section { background: var(--panel); border-radius: 6px; padding: 12px 16px 14px;
   margin-bottom: 16px; box-shadow: 0 1px 2px rgba(20, 30, 45, .12); }
 h2 { font-size: 16px; margin: 0 0 10px; font-weight: 600; }
 h2 .n { color: var(--muted); font-weight: 400; }
-.top { display: flex; gap: 16px; flex-wrap: wrap; align-items: flex-start; }
-.top section { flex: 1 1 420px; }
-.top #outcomes { flex: 1 1 600px; }
 .counts { display: flex; flex-wrap: wrap; gap: 8px; }
 .count { --c: var(--none); font: inherit; color: inherit; text-align: left; cursor: pointer;
   background: #fff; border: 1px solid var(--line); border-left: 5px solid var(--c);
@@ -50,12 +47,14 @@ tbody tr:hover { background: #f7f9fc; }
 .o-done { --c: var(--done); } .o-refused { --c: var(--refused); }
 .o-rule-broken { --c: var(--rule-broken); } .o-aborted { --c: var(--aborted); }
 .o-crashed { --c: var(--crashed); } .o-timed-out { --c: var(--timed-out); }
+#proxies { width: auto; min-width: 50%; }
+#proxies th, #proxies td { padding: 4px 14px; }
 .apps { display: block; color: var(--muted); font-size: 12px; white-space: nowrap; }
 .none { color: #a8b0bb; }
 .message { color: #8c2020; word-break: break-word; }
 .files a { margin-right: 6px; white-space: nowrap; }
 a { color: #1f5fbf; }
-.pic img { width: 96px; height: 64px; object-fit: contain; background: #fff;
+.pic img { width: 112px; height: 72px; object-fit: contain; background: #fff;
   border: 1px solid var(--line); border-radius: 3px; display: block; }
 .pic img:hover { border-color: #2a6fdb; }
 footer { color: var(--muted); font-size: 12px; padding: 0 24px 24px; }

@@ -107,7 +107,7 @@ void Page::head(size_t drawings) {
 }
 
 void Page::counts(const RowTally& tally, size_t rows, size_t notRun) {
-  raw("<div class=\"top\">\n<section id=\"outcomes\"><h2>Outcomes</h2><div class=\"counts\">\n");
+  raw("<section id=\"outcomes\"><h2>Outcomes</h2><div class=\"counts\">\n");
   for (int i = 0; i < kOutcomeCount; ++i) {
     Outcome outcome = static_cast<Outcome>(i);
     size_t n = tally.perOutcome[i];
@@ -141,7 +141,7 @@ void Page::proxyTable(const RowTally& tally) {
   for (const auto& app : tally.perApplication) line("", app.first, app.second);
   line(" class=\"total\"", "TOTAL", tally.total);
   raw("</tbody></table><p class=\"hint\">After counts the drawings that were saved; a "
-      "drawing that was not keeps its proxies where it is.</p></section>\n</div>\n");
+      "drawing that was not keeps its proxies where it is.</p></section>\n");
 }
 
 void Page::runFiles(const ReportRow& row, const std::string& files) {

@@ -128,7 +128,7 @@ class HtmlPage(PageTest):
     @classmethod
     def setUpClass(cls):
         cls.dir = tempfile.mkdtemp(prefix="cadbatch_html_")
-        cls.manifest = gen_set.generate(cls.dir, 24)
+        cls.manifest = gen_set.generate(cls.dir, 40)  # the fewest that hold every kind
         cls.drawings = cls.manifest["drawings"]
         # A clean drawing again, under a folder whose name holds markup and link syntax.
         source = next(p for p, d in sorted(cls.drawings.items()) if d["kind"] == "clean")
@@ -228,9 +228,13 @@ class HtmlPage(PageTest):
 
         screenshot = os.environ.get("CADBATCH_SCREENSHOT")
         if screenshot:
-            self.click_header(driver, "outcome")
+            from selenium.webdriver.common.action_chains import ActionChains
+            ActionChains(driver).move_to_element(driver.find_element("tag name", "h1")).perform()
+            size = driver.get_window_size()
+            driver.set_window_size(1400, 1900)
             driver.execute_script("window.scrollTo(0, 0)")
             driver.save_screenshot(screenshot)
+            driver.set_window_size(size["width"], size["height"])
         self.assertNoConsoleErrors(driver)
 
         # A thumbnail opens the whole picture.
