@@ -362,6 +362,20 @@ class HtmlOptions(unittest.TestCase):
         self.assertEqual(len(read_jsonl(os.path.join(self.dir, "r.jsonl"))),
                          len(self.manifest["drawings"]))
 
+    def test_a_refused_drawing_keeps_no_after_picture_that_cadhost_drew(self):
+        # A module that does not load: cadhost still runs the script, draws and saves,
+        # and ends with 1.
+        args = [CADBATCH, "--load", os.path.join(self.dir, "absent.so"), "--script",
+                "script.scr", "--pictures", "--out", "out", "--report", "r.jsonl", "set"]
+        cadbatch(args, self.dir, expect=2)
+        rows = read_jsonl(os.path.join(self.dir, "r.jsonl"))
+        self.assertEqual({r["outcome"] for r in rows}, {"refused"})
+        for row in rows:
+            base = os.path.join(self.dir, "out", relative_result(row["path"]))
+            with self.subTest(path=row["path"]):
+                self.assertEqual(os.path.exists(base + ".before.svg"), row["before"] is not None)
+                self.assertFalse(os.path.exists(base + ".after.svg"))
+
     def test_a_later_run_leaves_no_picture_of_an_earlier_one(self):
         cadbatch(run_args(self.manifest, "out", "--pictures", "set"), self.dir)
         done = next(p for p, d in sorted(self.manifest["drawings"].items())
