@@ -261,7 +261,8 @@ int BatchRun::run() {
   std::vector<std::string> reserved = {logPath()};
   for (const std::string& report : mOptions.reports)
     reserved.push_back(fs::path(report).lexically_normal().string());
-  if (!mOptions.html.empty()) reserved.push_back(fs::path(mOptions.html).lexically_normal().string());
+  if (!mOptions.html.empty())
+    reserved.push_back(fs::path(mOptions.html).lexically_normal().string());
   std::vector<std::string> written = {"", kTranscript, kStderr, kCensus};
   if (mOptions.pictures) written.insert(written.end(), {kBeforePicture, kAfterPicture});
   std::vector<Drawing> all;

@@ -54,10 +54,10 @@ bool isFile(const std::string& path) {
 bool readWhole(const std::string& path, std::string* text) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::stringstream buffer;
+  std::ostringstream buffer;
   buffer << in.rdbuf();
   *text = buffer.str();
-  return static_cast<bool>(in) || in.eof();
+  return true;
 }
 
 class Page {

@@ -3,9 +3,9 @@
 
 namespace cadbatch {
 
-constexpr const char* kTranscript = ".transcript";   // cadhost's standard output
-constexpr const char* kStderr = ".stderr";           // its standard error
-constexpr const char* kCensus = ".census";           // the proxy census
+constexpr const char* kTranscript = ".transcript";     // cadhost's standard output
+constexpr const char* kStderr = ".stderr";             // its standard error
+constexpr const char* kCensus = ".census";             // the proxy census
 constexpr const char* kBeforePicture = ".before.svg";  // with --pictures: as read
 constexpr const char* kAfterPicture = ".after.svg";    // as saved
 
