@@ -47,7 +47,8 @@ class Browser:
                 service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
                 cls.driver = webdriver.Chrome(service=service, options=options)
             except Exception as e:  # no browser here: say so once
-                cls.failure = "%s: %s" % (type(e).__name__, str(e).splitlines()[0] if str(e) else "")
+                why = " ".join(str(e).split("Stacktrace:")[0].split())
+                cls.failure = "%s: %s" % (type(e).__name__, why)
         if cls.driver is None:
             raise unittest.SkipTest("chromium cannot start: " + cls.failure)
         return cls.driver
