@@ -75,7 +75,7 @@ class Page {
 
   void head(size_t drawings);
   void counts(const RowTally& tally, size_t rows, size_t notRun);
-  void proxyTable(const RowTally& tally);
+  void proxyTable(const RowTally& tally, bool census);
   void notDone(const std::vector<ReportRow>& rows, const std::vector<std::string>& files);
   void drawings(const std::vector<ReportRow>& rows, const std::vector<std::string>& files);
   void tail();
@@ -125,23 +125,35 @@ void Page::counts(const RowTally& tally, size_t rows, size_t notRun) {
       "click it again, or total, to show all.</p></section>\n");
 }
 
-void Page::proxyTable(const RowTally& tally) {
+// As the summary: with a census, the proxies as read only.
+void Page::proxyTable(const RowTally& tally, bool census) {
   raw("<section><h2>Proxies by application</h2>\n<table id=\"proxies\"><thead><tr>"
-      "<th>application</th><th class=\"num\">entities before</th>"
-      "<th class=\"num\">objects before</th><th class=\"num\">entities after</th>"
-      "<th class=\"num\">objects after</th></tr></thead><tbody>\n");
-  auto line = [this](const char* cls, const std::string& name, const ProxyTotals& t) {
+      "<th>application</th>");
+  raw(census ? "<th class=\"num\">entities</th><th class=\"num\">objects</th>"
+             : "<th class=\"num\">entities before</th><th class=\"num\">objects before</th>"
+               "<th class=\"num\">entities after</th><th class=\"num\">objects after</th>");
+  raw("</tr></thead><tbody>\n");
+  auto cell = [this](long n) { raw("<td class=\"num\">" + std::to_string(n) + "</td>"); };
+  auto line = [&](const char* cls, const std::string& name, const ProxyTotals& t) {
     raw(std::string("<tr") + cls + "><td>");
     text(name);
-    raw("</td><td class=\"num\">" + std::to_string(t.beforeEntities) + "</td><td class=\"num\">" +
-        std::to_string(t.beforeObjects) + "</td><td class=\"num\">" +
-        std::to_string(t.afterEntities) + "</td><td class=\"num\">" +
-        std::to_string(t.afterObjects) + "</td></tr>\n");
+    raw("</td>");
+    cell(t.beforeEntities);
+    cell(t.beforeObjects);
+    if (!census) {
+      cell(t.afterEntities);
+      cell(t.afterObjects);
+    }
+    raw("</tr>\n");
   };
   for (const auto& app : tally.perApplication) line("", app.first, app.second);
   line(" class=\"total\"", "TOTAL", tally.total);
-  raw("</tbody></table><p class=\"hint\">After counts the drawings that were saved; a "
-      "drawing that was not keeps its proxies where it is.</p></section>\n");
+  raw("</tbody></table>");
+  if (!census && tally.keptAsRead)
+    raw("<p class=\"hint\">After counts what each drawing holds now: the saved drawing, or, "
+        "for the " +
+        count(tally.keptAsRead) + " not saved, what they held as read.</p>");
+  raw("</section>\n");
 }
 
 void Page::runFiles(const ReportRow& row, const std::string& files) {
@@ -298,7 +310,7 @@ bool writeHtmlReport(const std::string& path, const std::vector<ReportRow>& rows
   Page page(fs::path(path).parent_path().string(), rows.size());
   page.head(rows.size() + of.notRun);
   page.counts(tally, rows.size(), of.notRun);
-  page.proxyTable(tally);
+  page.proxyTable(tally, of.census);
   page.notDone(rows, where);
   page.drawings(rows, where);
   page.tail();

@@ -199,9 +199,17 @@ class HtmlPage(PageTest):
         # The drawings not done come first, with their outcomes.
         failures = driver.execute_script(
             "return Array.from(document.querySelectorAll('#failures tbody tr'),"
-            " r => [r.cells[0].textContent, r.cells[1].textContent])")
-        self.assertEqual(failures, [[r["path"], r["outcome"]] for r in self.rows
+            " r => [r.cells[0].textContent, r.cells[1].textContent, r.cells[3].textContent])")
+        self.assertEqual(failures, [[r["path"], r["outcome"], r["message"]] for r in self.rows
                                     if r["outcome"] != "done"])
+        self.assertTrue(all(message for _, _, message in failures))
+        # The proxies table is the summary's.
+        proxies = driver.execute_script(
+            "return Array.from(document.querySelectorAll('#proxies tbody tr'),"
+            " r => Array.from(r.cells, c => c.textContent))")
+        summary = self.proc.stdout.split("\napplication ")[1].split("\n")[1:len(proxies) + 1]
+        self.assertEqual([[c.strip() for c in line.rsplit(None, 4)] for line in summary],
+                         proxies)
         paths = self.column(driver, 0)
         self.assertEqual(paths, [r["path"] for r in self.rows])  # the odd name as it is
         self.assertIn(ODD_FOLDER + "/x.json", paths)
@@ -293,8 +301,9 @@ class BigPage(PageTest):
         self.dir = tempfile.mkdtemp(prefix="cadbatch_html_big_")
         self.addCleanup(shutil.rmtree, self.dir, True)
         self.rows = big_report(self.dir, self.COUNT, self.WITH_PICTURES)
+        # Exit status 2: some merged drawing is not done.
         cadbatch([CADBATCH, "--merge-reports", "all.csv", "big.jsonl", "--html", "all.html"],
-                 self.dir, expect=0)
+                 self.dir, expect=2)
         self.page = os.path.join(self.dir, "all.html")
 
     def test_pictures_inline_up_to_the_limit_then_linked(self):
