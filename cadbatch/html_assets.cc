@@ -41,7 +41,7 @@ th[aria-sort="descending"] button::after { content: " \25BC"; font-size: 10px; }
 tfoot td, tr.total td { font-weight: 600; border-top: 2px solid var(--line); }
 tbody tr:hover { background: #f7f9fc; }
 .path { font-family: ui-monospace, "DejaVu Sans Mono", monospace; font-size: 13px;
-  word-break: break-all; min-width: 14em; }
+  white-space: nowrap; }
 .badge { --c: var(--none); display: inline-block; background: var(--c); color: #fff;
   border-radius: 10px; padding: 0 8px; font-size: 12px; white-space: nowrap; }
 .o-done { --c: var(--done); } .o-refused { --c: var(--refused); }
@@ -51,10 +51,13 @@ tbody tr:hover { background: #f7f9fc; }
 #proxies th, #proxies td { padding: 4px 14px; }
 .apps { display: block; color: var(--muted); font-size: 12px; white-space: nowrap; }
 .none { color: #a8b0bb; }
-.message { color: #8c2020; word-break: break-word; }
+.message { color: #8c2020; overflow-wrap: anywhere; }
+#drawings .message { max-width: 11em; white-space: nowrap; overflow: hidden;
+  text-overflow: ellipsis; }
 .files a { margin-right: 6px; white-space: nowrap; }
+#drawings .files a { display: block; }
 a { color: #1f5fbf; }
-.pic img { width: 112px; height: 72px; object-fit: contain; background: #fff;
+.pic img { width: 104px; height: 68px; object-fit: contain; background: #fff;
   border: 1px solid var(--line); border-radius: 3px; display: block; }
 .pic img:hover { border-color: #2a6fdb; }
 footer { color: var(--muted); font-size: 12px; padding: 0 24px 24px; }

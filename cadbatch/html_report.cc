@@ -263,7 +263,9 @@ void Page::drawings(const std::vector<ReportRow>& rows, const std::vector<std::s
         number(row.seconds, "%.6g") + "\">" + number(row.seconds, "%.2f") + "</td>");
     census(row.hasBefore, row.before);
     census(row.hasAfter, row.after);
-    raw("<td class=\"message\">");
+    raw("<td class=\"message\" title=\"");
+    text(row.message);
+    raw("\">");
     text(row.message);
     raw("</td>");
     runFiles(row, files[i]);
