@@ -204,7 +204,7 @@ void BatchRun::finishRow(Task& task, Progress* progress) {
   task.row.finished = now();
   // A picture of a drawing that was not saved would show what no file holds.
   if (mOptions.pictures && !keepsAfterPicture(task.row))
-    std::remove((task.drawing->result + kAfterPicture).c_str());
+    std::remove((drawing.result + kAfterPicture).c_str());
   mLog.append(task.row);
   mRows[task.row.path] = task.row;
   progress->ended(task.row.outcome != Outcome::kDone);
