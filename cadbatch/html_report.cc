@@ -82,6 +82,7 @@ class Page {
   const std::string& html() const { return mOut; }
 
  private:
+  void exitStatus(const ReportRow& row);
   void census(bool hasCensus, const Census& census);
   void runFiles(const ReportRow& row, const std::string& files);
   void picture(const std::string& path, const char* label, bool* inlined);
@@ -166,6 +167,14 @@ void Page::runFiles(const ReportRow& row, const std::string& files) {
   raw("</td>");
 }
 
+// "-11 SIGSEGV": the exit column and the signal's name.
+void Page::exitStatus(const ReportRow& row) {
+  raw(std::to_string(row.exit));
+  if (row.signal.empty()) return;
+  raw(" ");
+  text(row.signal);
+}
+
 void Page::notDone(const std::vector<ReportRow>& rows, const std::vector<std::string>& files) {
   size_t failed = 0;
   for (const ReportRow& row : rows) failed += row.outcome != Outcome::kDone;
@@ -183,11 +192,8 @@ void Page::notDone(const std::vector<ReportRow>& rows, const std::vector<std::st
     raw("<tr><td class=\"path\">");
     text(row.path);
     raw("</td><td><span class=\"badge " + outcomeClass(row.outcome) + "\">" +
-        outcomeName(row.outcome) + "</span></td><td class=\"num\">" + std::to_string(row.exit));
-    if (!row.signal.empty()) {
-      raw(" ");
-      text(row.signal);
-    }
+        outcomeName(row.outcome) + "</span></td><td class=\"num\">");
+    exitStatus(row);
     raw("</td><td class=\"message\">");
     text(row.message);
     raw("</td>");
@@ -258,9 +264,10 @@ void Page::drawings(const std::vector<ReportRow>& rows, const std::vector<std::s
     text(row.path);
     raw("</td><td data-v=\"" + std::to_string(static_cast<int>(row.outcome)) +
         "\"><span class=\"badge " + outcomeClass(row.outcome) + "\">" + outcomeName(row.outcome) +
-        "</span></td><td class=\"num\" data-v=\"" + std::to_string(row.exit) + "\">" +
-        std::to_string(row.exit) + "</td><td class=\"num\" data-v=\"" +
-        number(row.seconds, "%.6g") + "\">" + number(row.seconds, "%.2f") + "</td>");
+        "</span></td><td class=\"num\" data-v=\"" + std::to_string(row.exit) + "\">");
+    exitStatus(row);
+    raw("</td><td class=\"num\" data-v=\"" + number(row.seconds, "%.6g") + "\">" +
+        number(row.seconds, "%.2f") + "</td>");
     census(row.hasBefore, row.before);
     census(row.hasAfter, row.after);
     raw("<td class=\"message\" title=\"");
