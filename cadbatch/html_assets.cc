@@ -52,12 +52,12 @@ tbody tr:hover { background: #f7f9fc; }
 .apps { display: block; color: var(--muted); font-size: 12px; white-space: nowrap; }
 .none { color: #a8b0bb; }
 .message { color: #8c2020; overflow-wrap: anywhere; }
-#drawings .message { max-width: 11em; white-space: nowrap; overflow: hidden;
+#drawings .message { max-width: 10em; white-space: nowrap; overflow: hidden;
   text-overflow: ellipsis; }
 .files a { margin-right: 6px; white-space: nowrap; }
 #drawings .files a { display: block; }
 a { color: #1f5fbf; }
-.pic img { width: 104px; height: 68px; object-fit: contain; background: #fff;
+.pic img { width: 96px; height: 64px; object-fit: contain; background: #fff;
   border: 1px solid var(--line); border-radius: 3px; display: block; }
 .pic img:hover { border-color: #2a6fdb; }
 footer { color: var(--muted); font-size: 12px; padding: 0 24px 24px; }

@@ -167,12 +167,13 @@ void Page::runFiles(const ReportRow& row, const std::string& files) {
   raw("</td>");
 }
 
-// "-11 SIGSEGV": the exit column and the signal's name.
+// The exit column, and the signal's name under it.
 void Page::exitStatus(const ReportRow& row) {
   raw(std::to_string(row.exit));
   if (row.signal.empty()) return;
-  raw(" ");
+  raw("<span class=\"apps\">");
   text(row.signal);
+  raw("</span>");
 }
 
 void Page::notDone(const std::vector<ReportRow>& rows, const std::vector<std::string>& files) {
