@@ -8,16 +8,20 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "cadbatch/drawing_set.h"
 #include "cadbatch/failure_message.h"
 #include "cadbatch/html_report.h"
 #include "cadbatch/in_place.h"
+#include "cadbatch/input_list.h"
+#include "cadbatch/kill_hook.h"
 #include "cadbatch/process_pool.h"
 #include "cadbatch/progress.h"
 #include "cadbatch/report_file.h"
 #include "cadbatch/run_files.h"
+#include "cadbatch/run_lock.h"
 #include "cadbatch/saved_result.h"
 #include "cadbatch/shard_coverage.h"
 #include "cadbatch/summary.h"
@@ -55,6 +59,21 @@ std::string cadhostPath() {
 
 double now() {
   return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// Takes the lock of a log; false (with the message printed) when the run must not go on.
+bool lockLog(RunLock* lock, const std::string& logPath) {
+  std::string message;
+  switch (lock->take(lockPathOf(logPath), &message)) {
+    case RunLock::Taken::kYes:
+      return true;
+    case RunLock::Taken::kUnsupported:
+      complain("warning: " + message);
+      return true;
+    default:
+      complain(message);
+      return false;
+  }
 }
 
 void appendNote(const std::string& path, const std::string& message) {
@@ -97,6 +116,7 @@ class BatchRun {
 
  private:
   std::string logPath() const;
+  std::string shardName() const;
   std::string resultOf(const Drawing& drawing) const;
   ChildRun mainRun(const Drawing& drawing) const;
   ChildRun copyRun(const Drawing& drawing) const;
@@ -105,6 +125,8 @@ class BatchRun {
   void finishRow(Task& task, Progress* progress);
   void refuseInPlace(Task& task, const std::string& why, Progress* progress);
   RunKind kind() const;
+  bool savedBeforeLogged(const Drawing& drawing, const ReportRow* previous, ReportRow* row) const;
+  void reportDangling(const Drawing& drawing);
 
   const Options& mOptions;
   std::string mCadhost;
@@ -114,6 +136,7 @@ class BatchRun {
   RowLog mLog;
   ProcessPool* mPool = nullptr;
   bool mStopping = false;
+  KillHook mKillHook;
 };
 
 std::string BatchRun::logPath() const {
@@ -122,6 +145,12 @@ std::string BatchRun::logPath() const {
     name += ".shard-" + std::to_string(mOptions.shardIndex) + "-of-" +
             std::to_string(mOptions.shardCount);
   return (fs::path(mOptions.out) / (name + ".jsonl")).lexically_normal().string();
+}
+
+// "I/N" of a shard's rows; empty for a run over the whole set.
+std::string BatchRun::shardName() const {
+  if (mOptions.shardCount <= 1) return "";
+  return std::to_string(mOptions.shardIndex) + "/" + std::to_string(mOptions.shardCount);
 }
 
 RunKind BatchRun::kind() const {
@@ -182,8 +211,7 @@ bool BatchRun::start(size_t index, std::string* error) {
   task.counts = CensusFile();
   task.errorsFrom = 0;
   task.row.path = drawing.input;
-  if (mOptions.shardCount > 1)
-    task.row.shard = std::to_string(mOptions.shardIndex) + "/" + std::to_string(mOptions.shardCount);
+  task.row.shard = shardName();
   return mPool->start(index, mainRun(drawing), error);
 }
 
@@ -219,6 +247,48 @@ void BatchRun::refuseInPlace(Task& task, const std::string& why, Progress* progr
   finishRow(task, progress);
 }
 
+// A drawing saved over its input by a run that was ended before its row reached the
+// log: the input holds its result's bytes. Its result is newer than the row the log
+// has (start() removes the result first), and its census says what was saved.
+bool BatchRun::savedBeforeLogged(const Drawing& drawing, const ReportRow* previous,
+                                 ReportRow* row) const {
+  double made = 0;
+  if (!mOptions.inPlace || !modifiedAt(drawing.result, &made)) return false;
+  if (previous && previous->finished >= made) return false;
+  if (!sameBytes(drawing.input, drawing.result)) return false;
+  RunEnd end;
+  end.kind = RunKind::kInPlace;
+  end.input = drawing.input;
+  end.result = drawing.result;
+  end.census = drawing.result + kCensus;
+  end.resultExists = end.copiedOver = true;
+  end.counts = readCensus(end.census);
+  if (!end.counts.read || !end.counts.saved) return false;
+  *row = ReportRow();
+  row->path = drawing.input;
+  row->shard = shardName();
+  settleRow(end, row);
+  modifiedAt(drawing.input, &row->finished);  // when the save over it ended
+  return true;
+}
+
+// A link found in a folder that leads nowhere: a refused row, no cadhost run.
+void BatchRun::reportDangling(const Drawing& drawing) {
+  std::error_code ec;
+  fs::path target = fs::read_symlink(drawing.input, ec);
+  complain("warning: " + drawing.input + ": a symbolic link to " + target.string() +
+           ", which does not exist; reported as refused");
+  ReportRow row;
+  row.path = drawing.input;
+  row.outcome = Outcome::kRefused;
+  row.exit = kBadRun;
+  row.message = "dangling link";
+  row.shard = shardName();
+  row.finished = now();
+  mLog.append(row);
+  mRows[row.path] = row;
+}
+
 void BatchRun::ended(const Ended& e, Progress* progress) {
   Task& task = mTasks[e.tag];
   const Drawing& drawing = *task.drawing;
@@ -233,14 +303,19 @@ void BatchRun::ended(const Ended& e, Progress* progress) {
                                              drawing.result + kStderr, task.errorsFrom,
                                              drawing.result + kTranscript);
   if (!task.copying) task.counts = readCensus(drawing.result + kCensus);
+  if (task.copying) mKillHook.passed(KillHook::Moment::kCopy);
   if (task.copying || outcome != Outcome::kDone || !mOptions.inPlace) {
     finishRow(task, progress);
     return;
   }
-  std::string error;
-  if (!mOptions.backup.empty() && !keepBackup(drawing.input, mOptions.backup, &error)) {
-    refuseInPlace(task, error, progress);
-    return;
+  std::string error, backup;
+  if (!mOptions.backup.empty()) {
+    if (!keepBackup(drawing.input, mOptions.backup, &backup, &error)) {
+      refuseInPlace(task, error, progress);
+      return;
+    }
+    appendNote(drawing.result + kTranscript, "the input as it was is kept as " + backup);
+    mKillHook.passed(KillHook::Moment::kBackup);
   }
   task.copying = true;
   task.errorsFrom = fileSize(drawing.result + kStderr);
@@ -258,7 +333,7 @@ int BatchRun::run() {
     complain("cannot find cadhost beside cadbatch: " + mCadhost);
     return kBadRun;
   }
-  std::vector<std::string> reserved = {logPath()};
+  std::vector<std::string> reserved = {logPath(), lockPathOf(logPath())};
   for (const std::string& report : mOptions.reports)
     reserved.push_back(fs::path(report).lexically_normal().string());
   if (!mOptions.html.empty())
@@ -266,12 +341,27 @@ int BatchRun::run() {
   std::vector<std::string> written = {"", kTranscript, kStderr, kCensus};
   if (mOptions.pictures) written.insert(written.end(), {kBeforePicture, kAfterPicture});
   std::vector<Drawing> all;
+  std::vector<std::string> inputs = mOptions.inputs;
   std::string error;
-  if (!findDrawings(mOptions.inputs, mOptions.out, written, reserved, &all, &error)) {
+  if (!mOptions.filesFrom.empty() &&
+      !readInputList(mOptions.filesFrom, mOptions.filesFromNul, &inputs, &error)) {
+    complain(error + "; nothing was run");
+    return kBadRun;
+  }
+  if (inputs.empty()) {
+    complain(mOptions.filesFrom + " lists no drawing or folder; nothing was run");
+    return kBadRun;
+  }
+  if (!findDrawings(inputs, mOptions.out, written, reserved, &all, &error)) {
     complain(error + "; nothing was run");
     return kBadRun;
   }
   mDrawings = shardOf(all, mOptions.shardIndex, mOptions.shardCount);
+
+  // Before anything under --out is removed or written (a set refused above leaves
+  // nothing there, not even the lock).
+  RunLock lock;
+  if (!lockLog(&lock, logPath())) return kBadRun;
 
   // The log of the previous run with this --out tells --resume what is done.
   if (mOptions.resume && fs::exists(logPath())) {
@@ -282,16 +372,28 @@ int BatchRun::run() {
     }
     for (ReportRow& row : previous) mRows[row.path] = std::move(row);
   }
-  std::vector<size_t> toRun;
+  std::vector<size_t> toRun, dangling;
+  size_t skipped = 0;
   mTasks.resize(mDrawings.size());
   for (size_t i = 0; i < mDrawings.size(); ++i) {
     mTasks[i].drawing = &mDrawings[i];
     auto previous = mRows.find(mDrawings[i].input);
-    bool skip = previous != mRows.end() && stillDone(previous->second, mDrawings[i].input,
-                                                     resultOf(mDrawings[i]), mOptions.inPlace);
-    if (!skip) {
-      if (previous != mRows.end()) mRows.erase(previous);
-      toRun.push_back(i);
+    bool logged = previous != mRows.end();
+    bool skip = logged && !mDrawings[i].dangling &&
+                stillDone(previous->second, mDrawings[i].input, resultOf(mDrawings[i]),
+                          mOptions.inPlace);
+    ReportRow saved;
+    if (!skip && mOptions.resume && !mDrawings[i].dangling &&
+        savedBeforeLogged(mDrawings[i], logged ? &previous->second : nullptr, &saved)) {
+      mRows[saved.path] = saved;
+      skip = true;
+    } else if (!skip && logged) {
+      mRows.erase(previous);
+    }
+    if (skip) {
+      ++skipped;
+    } else {
+      (mDrawings[i].dangling ? dangling : toRun).push_back(i);
     }
   }
   {
@@ -303,10 +405,12 @@ int BatchRun::run() {
     }
   }
 
+  for (size_t i : dangling) reportDangling(mDrawings[i]);
+
   bool terminal = isatty(2) != 0;
   Progress progress(stderr, toRun.size(), terminal, kPlainProgressSeconds);
-  if (mDrawings.size() > toRun.size())
-    progress.message("cadbatch: " + std::to_string(mDrawings.size() - toRun.size()) + " of " +
+  if (skipped > 0)
+    progress.message("cadbatch: " + std::to_string(skipped) + " of " +
                      std::to_string(mDrawings.size()) +
                      " drawings were done by the previous run and are skipped");
   size_t jobs = static_cast<size_t>(mOptions.jobs > 0 ? mOptions.jobs : coresAvailable());
@@ -390,6 +494,12 @@ int BatchRun::run() {
 int runBatch(const Options& options) { return BatchRun(options).run(); }
 
 int mergeReports(const Options& options) {
+  // Merged into a run's log: that log's run must not be writing it.
+  RunLock lock;
+  static const std::regex logName(R"(cadbatch(\.shard-\d+-of-\d+)?\.jsonl)");
+  if (std::regex_match(fs::path(options.merge[0]).filename().string(), logName) &&
+      !lockLog(&lock, options.merge[0]))
+    return kBadRun;
   std::map<std::string, ReportRow> byPath;
   std::string error;
   for (size_t i = 1; i < options.merge.size(); ++i) {

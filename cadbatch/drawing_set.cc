@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <system_error>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -34,10 +34,22 @@ bool findDrawings(const std::vector<std::string>& names, const std::string& out,
                   std::string* error) {
   const fs::path outDir = canonicalOrSelf(out);
   std::vector<Drawing> found;
-  std::unordered_set<std::string> seen;  // canonical inputs
-  auto take = [&](const fs::path& file, const std::string& input, const std::string& relative) {
-    if (!seen.insert(canonicalOrSelf(file).string()).second) return;
-    found.push_back({input, relative, (fs::path(out) / relative).string()});
+  std::vector<bool> direct;                      // of each found: no link on its path
+  std::unordered_map<std::string, size_t> seen;  // canonical input -> its place in found
+  auto take = [&](const fs::path& file, const std::string& input, const std::string& relative,
+                  bool dangling) {
+    Drawing drawing{input, relative, (fs::path(out) / relative).string(), dangling};
+    std::string key = dangling ? fs::absolute(file).lexically_normal().string()
+                               : canonicalOrSelf(file).string();
+    bool isDirect = !dangling && fs::absolute(file).lexically_normal().string() == key;
+    auto placed = seen.emplace(key, found.size());
+    if (placed.second) {
+      found.push_back(std::move(drawing));
+      direct.push_back(isDirect);
+    } else if (isDirect && !direct[placed.first->second]) {
+      found[placed.first->second] = std::move(drawing);
+      direct[placed.first->second] = true;
+    }
   };
 
   for (const std::string& name : names) {
@@ -64,16 +76,18 @@ bool findDrawings(const std::vector<std::string>& names, const std::string& out,
           if (isWithin(canonicalOrSelf(entry.path()), outDir)) it.disable_recursion_pending();
           continue;
         }
-        if (!entry.is_regular_file(ec) || entry.path().extension() != ".json") continue;
+        if (entry.path().extension() != ".json") continue;
+        bool dangling = entry.is_symlink(ec) && !fs::exists(entry.status(ec));
+        if (!dangling && !entry.is_regular_file(ec)) continue;
         fs::path relative = entry.path().lexically_relative(name);
-        take(entry.path(), (fs::path(name) / relative).string(), relative.string());
+        take(entry.path(), (fs::path(name) / relative).string(), relative.string(), dangling);
       }
     } else if (fs::exists(status)) {
       if (isWithin(canonical, outDir)) {
         *error = name + " is under --out " + out + ": results are never taken as inputs";
         return false;
       }
-      take(name, name, fs::path(name).filename().string());
+      take(name, name, fs::path(name).filename().string(), false);
     } else {
       *error = "no such drawing or folder: " + name;
       return false;

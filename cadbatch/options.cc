@@ -49,6 +49,9 @@ int parseOptions(int argc, char** argv, Options* o) {
   app.add_flag("--pictures", o->pictures,
                "a picture of each drawing as read and as saved, beside its result");
   app.add_option("--merge-reports", o->merge, "OUT IN...: merge reports into one")->expected(2, -1);
+  app.add_option("--files-from", o->filesFrom,
+                 "drawings and folders listed in FILE, one a line (\"-\": standard input)");
+  app.add_flag("-0", o->filesFromNul, "with --files-from: the list is NUL-separated");
   app.add_option("inputs", o->inputs, "drawings and folders of drawings");
 
   try {
@@ -69,7 +72,7 @@ int parseOptions(int argc, char** argv, Options* o) {
   if (app.count("--html") && !isHtmlReportName(o->html))
     return refuse("an HTML report is FILE.html: " + o->html);
   if (!o->merge.empty()) {
-    if (!o->inputs.empty() || !o->out.empty() || o->pictures)
+    if (!o->inputs.empty() || !o->out.empty() || o->pictures || !o->filesFrom.empty())
       return refuse("--merge-reports takes its files only (and --html)");
     for (const std::string& path : o->merge)
       if (!isReportName(path)) return refuse("a report is FILE.csv or FILE.jsonl: " + path);
@@ -78,7 +81,8 @@ int parseOptions(int argc, char** argv, Options* o) {
   if (o->out.empty()) return refuse("--out DIR is needed");
   for (const std::string& path : o->reports)
     if (!isReportName(path)) return refuse("a report is FILE.csv or FILE.jsonl: " + path);
-  if (o->inputs.empty()) return refuse("no drawing or folder given");
+  if (o->filesFromNul && o->filesFrom.empty()) return refuse("-0 goes with --files-from");
+  if (o->inputs.empty() && o->filesFrom.empty()) return refuse("no drawing or folder given");
   if (o->census) {
     if (!o->script.empty() || !o->loads.empty() || o->inPlace)
       return refuse("--census runs no script, loads no module and saves nothing");
