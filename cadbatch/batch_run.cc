@@ -16,7 +16,7 @@
 #include "cadbatch/html_report.h"
 #include "cadbatch/in_place.h"
 #include "cadbatch/input_list.h"
-#include "cadbatch/kill_hook.h"
+#include "cadbatch/test_hooks.h"
 #include "cadbatch/process_pool.h"
 #include "cadbatch/progress.h"
 #include "cadbatch/report_file.h"
@@ -74,6 +74,29 @@ bool lockLog(RunLock* lock, const std::string& logPath) {
       complain(message);
       return false;
   }
+}
+
+// Writes a report (or the HTML page of one); says why it could not be, or that it may
+// not survive a power loss.
+bool writeReportSaying(const std::string& path, const std::vector<ReportRow>& rows) {
+  std::string error, warning;
+  if (!writeReport(path, rows, &error, &warning)) {
+    complain(error);
+    return false;
+  }
+  if (!warning.empty()) complain("warning: " + warning);
+  return true;
+}
+
+bool writeHtmlReportSaying(const std::string& path, const std::vector<ReportRow>& rows,
+                           const std::vector<std::string>& files, const SummaryOf& of) {
+  std::string error, warning;
+  if (!writeHtmlReport(path, rows, files, of, &error, &warning)) {
+    complain(error);
+    return false;
+  }
+  if (!warning.empty()) complain("warning: " + warning);
+  return true;
 }
 
 void appendNote(const std::string& path, const std::string& message) {
@@ -399,7 +422,8 @@ int BatchRun::run() {
   {
     std::vector<ReportRow> kept;
     for (const auto& row : mRows) kept.push_back(row.second);
-    if (!writeReport(logPath(), kept, &error) || !mLog.open(logPath(), true, &error)) {
+    if (!writeReportSaying(logPath(), kept)) return kBadRun;
+    if (!mLog.open(logPath(), true, &error)) {
       complain(error);
       return kBadRun;
     }
@@ -463,24 +487,15 @@ int BatchRun::run() {
   }
   for (const auto& row : mRows) logged.push_back(row.second);
   int status = interrupted ? kInterrupted : kAllDone;
-  if (!writeReport(logPath(), logged, &error)) {
-    complain(error);
-    status = kBadRun;
-  }
-  for (const std::string& report : mOptions.reports) {
-    if (!writeReport(report, rows, &error)) {
-      complain(error);
-      status = kBadRun;
-    }
-  }
+  if (!writeReportSaying(logPath(), logged)) status = kBadRun;
+  for (const std::string& report : mOptions.reports)
+    if (!writeReportSaying(report, rows)) status = kBadRun;
   SummaryOf of;
   of.notRun = mDrawings.size() - rows.size();
   of.census = mOptions.census;
   of.inPlace = mOptions.inPlace;
-  if (!mOptions.html.empty() && !writeHtmlReport(mOptions.html, rows, runFiles, of, &error)) {
-    complain(error);
+  if (!mOptions.html.empty() && !writeHtmlReportSaying(mOptions.html, rows, runFiles, of))
     status = kBadRun;
-  }
   std::fputs(summaryTable(rows, of).c_str(), stdout);
   std::fflush(stdout);
   if (status != kAllDone) return status;
@@ -518,11 +533,9 @@ int mergeReports(const Options& options) {
   std::vector<ReportRow> merged;
   for (auto& row : byPath) merged.push_back(std::move(row.second));
   SummaryOf of = summaryOfRows(merged);
-  if (!writeReport(options.merge[0], merged, &error) ||
-      (!options.html.empty() && !writeHtmlReport(options.html, merged, {}, of, &error))) {
-    complain(error);
+  if (!writeReportSaying(options.merge[0], merged) ||
+      (!options.html.empty() && !writeHtmlReportSaying(options.html, merged, {}, of)))
     return kBadRun;
-  }
   // A shard with no row: its drawings are not in the merge.
   std::vector<std::string> missing = missingShards(merged);
   for (const std::string& shard : missing)

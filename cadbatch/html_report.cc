@@ -11,7 +11,7 @@
 #include "cadbatch/html_text.h"
 #include "cadbatch/run_files.h"
 #include "cadbatch/summary.h"
-#include "drawingfile/file_replacement.h"
+#include "fileio/file_replacement.h"
 
 namespace fs = std::filesystem;
 
@@ -312,7 +312,7 @@ std::string filesOfResult(const ReportRow& row) {
 
 bool writeHtmlReport(const std::string& path, const std::vector<ReportRow>& rows,
                      const std::vector<std::string>& files, const SummaryOf& of,
-                     std::string* error) {
+                     std::string* error, std::string* warning) {
   std::vector<std::string> where(rows.size());
   for (size_t i = 0; i < rows.size(); ++i)
     where[i] = i < files.size() && !files[i].empty() ? files[i] : filesOfResult(rows[i]);
@@ -325,13 +325,14 @@ bool writeHtmlReport(const std::string& path, const std::vector<ReportRow>& rows
   page.drawings(rows, where);
   page.tail();
 
-  drawingfile::FileReplacement file;
+  fileio::FileReplacement file;
   std::string reason;
   if (!file.begin(path, &reason) || !file.write(page.html().data(), page.html().size(), &reason) ||
-      !file.commit(&reason)) {
+      !file.commit(&reason, warning)) {
     *error = "cannot write HTML report " + path + ": " + reason;
     return false;
   }
+  if (warning && !warning->empty()) *warning = path + ": " + *warning;
   return true;
 }
 

@@ -26,12 +26,13 @@ bool keepsAfterPicture(const ReportRow& row);
 std::string filesOfResult(const ReportRow& row);
 
 // The page of rows (in the report's order), counted as the summary counts them (of:
-// the drawings without a row, a census, in place), written beside its place and
-// renamed into it; false with a message. files[i] is where the files of row i's run
-// lie (FILES.transcript, FILES.stderr, the pictures): empty, or files itself empty,
-// reads it back from the result (filesOfResult). Only files that exist are linked.
+// the drawings without a row, a census, in place), written as a report is
+// (writeReport: through links, a folder that could not be synced a *warning); false
+// with a message. files[i] is where the files of row i's run lie (FILES.transcript,
+// FILES.stderr, the pictures): empty, or files itself empty, reads it back from the
+// result (filesOfResult). Only files that exist are linked.
 bool writeHtmlReport(const std::string& path, const std::vector<ReportRow>& rows,
                      const std::vector<std::string>& files, const SummaryOf& of,
-                     std::string* error);
+                     std::string* error, std::string* warning = nullptr);
 
 }  // namespace cadbatch

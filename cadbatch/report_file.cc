@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "fileio/file_replacement.h"
+
 namespace cadbatch {
 namespace {
 
@@ -76,7 +78,8 @@ std::string headerLine() {
 
 bool isReportName(const std::string& path) { return isCsv(path) || endsWith(path, ".jsonl"); }
 
-bool writeReport(const std::string& path, const std::vector<ReportRow>& rows, std::string* error) {
+bool writeReport(const std::string& path, const std::vector<ReportRow>& rows, std::string* error,
+                 std::string* warning) {
   std::string text;
   if (isCsv(path)) {
     text = headerLine() + "\n";
@@ -84,22 +87,14 @@ bool writeReport(const std::string& path, const std::vector<ReportRow>& rows, st
   } else {
     for (const ReportRow& row : rows) text += hjson::writeCompact(rowToJson(row)) + "\n";
   }
-  std::string temporary = path + ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      std::remove(temporary.c_str());
-      *error = "cannot write report " + path + ": " + std::strerror(errno);
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    *error = "cannot write report " + path + ": " + std::strerror(errno);
-    std::remove(temporary.c_str());
+  fileio::FileReplacement file;
+  std::string reason;
+  if (!file.begin(path, &reason) || !file.write(text.data(), text.size(), &reason) ||
+      !file.commit(&reason, warning)) {
+    *error = "report " + path + " " + reason;
     return false;
   }
+  if (warning && !warning->empty()) *warning = path + ": " + *warning;
   return true;
 }
 

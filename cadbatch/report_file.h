@@ -12,8 +12,13 @@ namespace cadbatch {
 // True for a name ending in ".csv" or ".jsonl".
 bool isReportName(const std::string& path);
 
-// Written beside its place and renamed into it; false with a message.
-bool writeReport(const std::string& path, const std::vector<ReportRow>& rows, std::string* error);
+// Written as cadhost saves a drawing (fileio::FileReplacement): into a temporary of
+// this process beside the file, synced and renamed over it; a symbolic link is
+// written through. False with a message. A folder that could not be synced after the
+// rename is a success, with *warning (when given) naming the file and saying so;
+// else *warning is cleared.
+bool writeReport(const std::string& path, const std::vector<ReportRow>& rows, std::string* error,
+                 std::string* warning = nullptr);
 
 // Every row of a report. A damaged record is an error naming the file and record,
 // except, with tolerateTornEnd, a last line cut short (a run that was killed while

@@ -11,7 +11,7 @@ include(CMakePackageConfigHelpers)
 
 set(HOST_HOST_LIBRARIES acrx15 acutil15 acge15 acdb15 acbr15 acad)
 install(TARGETS cadhost RUNTIME DESTINATION bin)
-install(TARGETS ${HOST_HOST_LIBRARIES} drawingfile mcadapi LIBRARY DESTINATION lib)
+install(TARGETS ${HOST_HOST_LIBRARIES} fileio drawingfile mcadapi LIBRARY DESTINATION lib)
 install(TARGETS hostsdk ARCHIVE DESTINATION lib)
 install(TARGETS proxsweep tracelift LIBRARY DESTINATION modules)
 install(DIRECTORY ${HOST_INCLUDE_DIR}/ DESTINATION include/cadhost FILES_MATCHING PATTERN "*.h")

@@ -19,7 +19,7 @@
 #include "acdb15/symbol_tables.h"
 #include "acdb15/xrecord.h"
 #include "acutads.h"
-#include "drawingfile/file_replacement.h"
+#include "fileio/file_replacement.h"
 #include "drawingfile/text_sink.h"
 
 namespace hostdb {
@@ -277,7 +277,7 @@ bool writeDrawingFile(AcDbDatabase* db, const std::string& path, std::string* er
     return false;
   }
   // Written into a temporary beside the file and renamed over it when whole.
-  drawingfile::FileReplacement file;
+  fileio::FileReplacement file;
   std::string why;
   if (!file.begin(path, &why)) {
     if (error) *error = path + ": " + why;

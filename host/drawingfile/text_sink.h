@@ -4,7 +4,7 @@
 #include <string>
 
 #include "acdb15/text_buffer.h"
-#include "drawingfile/file_replacement.h"
+#include "fileio/file_replacement.h"
 
 namespace drawingfile {
 
@@ -13,7 +13,7 @@ class TextSink {
   // Gives the whole text to *text at finish().
   explicit TextSink(std::string* text) : mWhole(text) {}
   // Writes into the file's temporary piece by piece; a failure is kept in *error.
-  TextSink(FileReplacement* file, std::string* error) : mFile(file), mError(error) {
+  TextSink(fileio::FileReplacement* file, std::string* error) : mFile(file), mError(error) {
     mText.reserve(kPiece + kPiece / 4);
   }
 
@@ -41,7 +41,7 @@ class TextSink {
 
   hostdb::TextBuffer mText;
   std::string* mWhole = nullptr;
-  FileReplacement* mFile = nullptr;
+  fileio::FileReplacement* mFile = nullptr;
   std::string* mError = nullptr;
   bool mOk = true;
 };

@@ -281,6 +281,23 @@ class ReportFiles(SetFixture):
         self.assertEqual(read(self.path("r.csv.part")), b"not ours")
         self.assertEqual(sorted(os.listdir(self.path("reports"))), ["kept.csv", "new.jsonl"])
 
+    def test_a_report_whose_folder_cannot_be_synced_is_written_with_a_warning(self):
+        env = dict(os.environ, CADBATCH_TEST_FAULT="syncFolder:r.csv=5")
+        proc = subprocess.run([CADBATCH, "--census", "--out", "out", "--report", "r.csv", "set"],
+                              cwd=self.dir, capture_output=True, text=True, env=env, timeout=600)
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+        self.assertIn("cadbatch: warning: r.csv: written, but its folder could not be synced "
+                      "(Input/output error): the replacement may not survive a power loss\n",
+                      proc.stderr)
+        self.assertNotIn("cannot", proc.stderr)
+        self.assertEqual(sorted(r["path"] for r in read_csv(self.path("r.csv"))),
+                         sorted(self.drawings))
+        # A report that cannot be written at all is an error naming it.
+        proc = cadbatch([CADBATCH, "--census", "--out", "out", "--report", "nowhere/r.csv", "set"],
+                        self.dir, expect=1)
+        self.assertIn("cadbatch: report nowhere/r.csv cannot be written: No such file or directory",
+                      proc.stderr)
+
 
 class InputLists(SetFixture):
     COUNT = 8

@@ -15,7 +15,7 @@
 #include "acrx15/fault.h"
 #include "dbents.h"
 #include "dbsymtb.h"
-#include "drawingfile/file_replacement.h"
+#include "fileio/file_replacement.h"
 #include "unit/acdb15/db_test_support.h"
 
 namespace {
@@ -106,7 +106,7 @@ TEST_F(SaveTest, AFolderThatCannotBeSyncedIsASaveWithAWarning) {
   EXPECT_EQ(files(), std::vector<std::string>{"d.json"});
   // The same for any file replaced whole, and a fault aimed at another file's name
   // leaves this one alone.
-  drawingfile::FileReplacement other;
+  fileio::FileReplacement other;
   ASSERT_TRUE(other.begin(folder + "/e.txt", &error)) << error;
   ASSERT_TRUE(other.write("new", 3, &error)) << error;
   ASSERT_TRUE(other.commit(&error, &warning)) << error;
@@ -123,8 +123,8 @@ TEST_F(SaveTest, TemporariesOfEndedRunsAreRemovedOthersKept) {
   ASSERT_GT(child, 0);
   int status;
   waitpid(child, &status, 0);
-  std::string stale = drawingfile::temporaryName(path, child);
-  std::string live = drawingfile::temporaryName(path, getppid());  // a running process
+  std::string stale = fileio::temporaryName(path, child);
+  std::string live = fileio::temporaryName(path, getppid());  // a running process
   write(stale, "half a drawing");
   write(live, "another run's save");
   write(folder + "/d.json.tmp12x", "not of our naming");

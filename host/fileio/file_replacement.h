@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-namespace drawingfile {
+namespace fileio {
 
 class FileReplacement {
  public:
@@ -40,4 +40,4 @@ class FileReplacement {
 // The temporary name of a save of target by the process pid.
 std::string temporaryName(const std::string& target, long pid);
 
-}  // namespace drawingfile
+}  // namespace fileio

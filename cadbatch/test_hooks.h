@@ -1,11 +1,21 @@
-// A test hook: CADBATCH_TEST_KILL_AFTER=MOMENT:N makes cadbatch end itself by SIGKILL
+// Test hooks, read from the environment; unset, they do nothing.
+//
+// CADBATCH_TEST_KILL_AFTER=MOMENT:N makes cadbatch end itself by SIGKILL
 // at the N-th time it passes MOMENT, so that a test reaches a moment between two
 // steps of a drawing every time ("backup": the backup of an input is kept and the
 // save over it has not started; "copy": the save over the input ended and its row
-// is not yet in the log). Unset, it does nothing.
+// is not yet in the log).
+//
+// CADBATCH_TEST_FAULT=FAULT arms one of the host's faults in cadbatch itself, as
+// cadhost's --fault does (e.g. syncFolder:r.csv=5 for the folder sync after a
+// report is renamed into place).
 #pragma once
+#include <string>
 
 namespace cadbatch {
+
+// False with a message for a fault that is not one.
+bool armTestFault(std::string* error);
 
 class KillHook {
  public:

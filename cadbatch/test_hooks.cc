@@ -1,11 +1,22 @@
-#include "cadbatch/kill_hook.h"
+#include "cadbatch/test_hooks.h"
 
 #include <signal.h>
 #include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 
+#include "acrx15/fault.h"
+
 namespace cadbatch {
+
+bool armTestFault(std::string* error) {
+  const char* fault = std::getenv("CADBATCH_TEST_FAULT");
+  if (!fault || !*fault) return true;
+  std::string why;
+  if (hostfault::add(fault, &why)) return true;
+  *error = "CADBATCH_TEST_FAULT: " + why;
+  return false;
+}
 
 KillHook::KillHook() {
   const char* value = std::getenv("CADBATCH_TEST_KILL_AFTER");

@@ -1,4 +1,4 @@
-#include "drawingfile/file_replacement.h"
+#include "fileio/file_replacement.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 
 #include "acrx15/fault.h"
 
-namespace drawingfile {
+namespace fileio {
 namespace {
 
 std::string folderOf(const std::string& path) {
@@ -146,4 +146,4 @@ bool FileReplacement::commit(std::string* error, std::string* warning) {
   return true;
 }
 
-}  // namespace drawingfile
+}  // namespace fileio
