@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -79,11 +80,23 @@ bool copyToNew(const std::string& from, const std::string& to) {
   return ok;
 }
 
-// Makes name hold the bytes of file, only where no name is: EEXIST when taken.
+// Makes name hold the bytes of file, only where no name is: EEXIST when taken. A
+// second link; where the file system has none, a copy made under a temporary of this
+// process and renamed to name only if name is free (a copy made at name itself where
+// such a rename is not there either).
 bool placeBackup(const std::string& file, const std::string& name) {
   if (link(file.c_str(), name.c_str()) == 0) return true;
   if (errno == EEXIST) return false;
-  return copyToNew(file, name);
+  std::string temporary = name + ".tmp" + std::to_string(static_cast<long>(getpid()));
+  unlink(temporary.c_str());
+  if (!copyToNew(file, temporary)) return false;
+  if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
+  int saved = errno;
+  unlink(temporary.c_str());
+  if (saved == EINVAL || saved == ENOSYS) return copyToNew(file, name);
+  errno = saved;
+  return false;
 }
 
 }  // namespace
