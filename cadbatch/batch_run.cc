@@ -16,7 +16,6 @@
 #include "cadbatch/html_report.h"
 #include "cadbatch/in_place.h"
 #include "cadbatch/input_list.h"
-#include "cadbatch/test_hooks.h"
 #include "cadbatch/process_pool.h"
 #include "cadbatch/progress.h"
 #include "cadbatch/report_file.h"
@@ -25,6 +24,7 @@
 #include "cadbatch/saved_result.h"
 #include "cadbatch/shard_coverage.h"
 #include "cadbatch/summary.h"
+#include "cadbatch/test_hooks.h"
 
 namespace fs = std::filesystem;
 
@@ -65,14 +65,9 @@ double now() {
 bool lockLog(RunLock* lock, const std::string& logPath) {
   std::string message;
   switch (lock->take(lockPathOf(logPath), &message)) {
-    case RunLock::Taken::kYes:
-      return true;
-    case RunLock::Taken::kUnsupported:
-      complain("warning: " + message);
-      return true;
-    default:
-      complain(message);
-      return false;
+    case RunLock::Taken::kYes: return true;
+    case RunLock::Taken::kUnsupported: complain("warning: " + message); return true;
+    default: complain(message); return false;
   }
 }
 
@@ -402,9 +397,9 @@ int BatchRun::run() {
     mTasks[i].drawing = &mDrawings[i];
     auto previous = mRows.find(mDrawings[i].input);
     bool logged = previous != mRows.end();
-    bool skip = logged && !mDrawings[i].dangling &&
-                stillDone(previous->second, mDrawings[i].input, resultOf(mDrawings[i]),
-                          mOptions.inPlace);
+    bool skip =
+        logged && !mDrawings[i].dangling &&
+        stillDone(previous->second, mDrawings[i].input, resultOf(mDrawings[i]), mOptions.inPlace);
     ReportRow saved;
     if (!skip && mOptions.resume && !mDrawings[i].dangling &&
         savedBeforeLogged(mDrawings[i], logged ? &previous->second : nullptr, &saved)) {

@@ -39,8 +39,8 @@ bool findDrawings(const std::vector<std::string>& names, const std::string& out,
   auto take = [&](const fs::path& file, const std::string& input, const std::string& relative,
                   bool dangling) {
     Drawing drawing{input, relative, (fs::path(out) / relative).string(), dangling};
-    std::string key = dangling ? fs::absolute(file).lexically_normal().string()
-                               : canonicalOrSelf(file).string();
+    std::string key =
+        dangling ? fs::absolute(file).lexically_normal().string() : canonicalOrSelf(file).string();
     bool isDirect = !dangling && fs::absolute(file).lexically_normal().string() == key;
     auto placed = seen.emplace(key, found.size());
     if (placed.second) {

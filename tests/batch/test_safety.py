@@ -6,7 +6,6 @@ report files and lists of inputs.
 Run one group: test_safety.py GROUP (a TestCase name below); the build's folders come
 from the environment, as for test_batch.py.
 """
-import hashlib
 import os
 import shutil
 import signal
