@@ -7,10 +7,33 @@
 #include <climits>
 #include <cstring>
 
+#include "acrx15/fault.h"
+
 namespace cadbatch {
 namespace {
 
 const char kLogSuffix[] = ".jsonl";
+
+// A file system without flock, for the tests (CADBATCH_TEST_FAULT).
+const hostfault::CatalogEntry kRows[] = {
+    {"lockLog", "cadbatch",
+     "the flock of a run's log fails with errno STATUS (ENOLCK when not above 0): the run "
+     "warns and goes on unlocked (TARGET: the lock file's name or path)"},
+};
+const hostfault::OperationRegistrar kRegistrar(kRows, sizeof kRows / sizeof kRows[0]);
+
+// flock, or the failure a lockLog fault gives.
+int lockFile(int fd, const std::string& path) {
+  if (HOST_FAULT_ARMED("lockLog")) {
+    size_t slash = path.rfind('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (const hostfault::Fault* f = hostfault::fire("lockLog", {name, path})) {
+      errno = f->status > 0 && f->status != EINTR ? static_cast<int>(f->status) : ENOLCK;
+      return -1;
+    }
+  }
+  return flock(fd, LOCK_EX | LOCK_NB);
+}
 
 std::string owner() {
   char host[HOST_NAME_MAX + 1] = "";
@@ -47,7 +70,7 @@ RunLock::Taken RunLock::take(const std::string& path, std::string* message) {
     *message = "cannot make the lock " + path + ": " + std::strerror(errno);
     return Taken::kFailed;
   }
-  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  while (lockFile(fd, path) != 0) {
     if (errno == EINTR) continue;
     int saved = errno;
     if (saved == EWOULDBLOCK) {

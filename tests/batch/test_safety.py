@@ -256,6 +256,17 @@ class Lock(SetFixture):
                          sorted(self.drawings))
 
 
+    def test_without_flock_the_run_warns_and_goes_on(self):
+        env = dict(os.environ, CADBATCH_TEST_FAULT="lockLog:cadbatch.lock=37")  # ENOLCK
+        proc = subprocess.run([CADBATCH, "--census", "--out", "out", "--report", "r.jsonl", "set"],
+                              cwd=self.dir, capture_output=True, text=True, env=env, timeout=600)
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+        self.assertIn("cadbatch: warning: cannot lock out/cadbatch.lock (No locks available): "
+                      "a second run on the same log would not be refused\n", proc.stderr)
+        self.assertEqual(sorted(r["path"] for r in read_jsonl(self.path("r.jsonl"))),
+                         sorted(self.drawings))
+
+
 class ReportFiles(SetFixture):
     COUNT = 6
 
