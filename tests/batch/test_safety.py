@@ -61,6 +61,9 @@ class Backups(InPlaceFixture):
             f.write("not a backup")
 
         self.in_place()
+        with open(self.path("out", relative_result(self.done[0]) + ".transcript")) as f:
+            self.assertIn("cadbatch: the input as it was is kept as %s.orig.8\n" %
+                          os.path.realpath(planted), f.read())
         once = {p: read(self.path(p)) for p in self.done}
         self.in_place()
         twice = {p: read(self.path(p)) for p in self.done}
