@@ -11,8 +11,28 @@
 #include <filesystem>
 #include <fstream>
 
+#include "acrx15/fault.h"
+
 namespace cadbatch {
 namespace {
+
+// A backup that cannot be made, for the tests (CADBATCH_TEST_FAULT).
+const hostfault::CatalogEntry kRows[] = {
+    {"keepBackup", "cadbatch",
+     "the backup of an input saved in place fails with errno STATUS (EIO when not above "
+     "0): the drawing is refused and its input left as it is (TARGET: the input's name "
+     "or path)"},
+};
+const hostfault::OperationRegistrar kRegistrar(kRows, sizeof kRows / sizeof kRows[0]);
+
+// The failure a keepBackup fault gives for the input at path: 0 when none fires.
+int backupFault(const std::string& path) {
+  if (!HOST_FAULT_ARMED("keepBackup")) return 0;
+  std::string name = std::filesystem::path(path).filename().string();
+  const hostfault::Fault* f = hostfault::fire("keepBackup", {name, path});
+  if (!f) return 0;
+  return f->status > 0 && f->status != EEXIST ? static_cast<int>(f->status) : EIO;
+}
 
 // The highest N of the names prefix.N in folder; 0 when there is none.
 unsigned long highestNumber(const std::string& folder, const std::string& prefix) {
@@ -135,12 +155,14 @@ bool keepBackup(const std::string& path, const std::string& suffix, std::string*
   // a name between the look and the link, and then the next is tried.
   for (unsigned long n = highest ? highest + 1 : 0;; ++n) {
     std::string name = n == 0 ? base : base + "." + std::to_string(n);
-    if (placeBackup(file, name)) {
+    int failure = backupFault(path);
+    if (!failure && placeBackup(file, name)) {
       *kept = name;
       return true;
     }
-    if (errno != EEXIST) {
-      *error = "cannot keep a backup of " + path + " as " + name + ": " + std::strerror(errno);
+    if (!failure) failure = errno;
+    if (failure != EEXIST) {
+      *error = "cannot keep a backup of " + path + ": " + name + ": " + std::strerror(failure);
       return false;
     }
   }

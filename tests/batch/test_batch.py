@@ -598,11 +598,12 @@ class InPlace(SetFixture):
     def test_a_backup_that_fails_leaves_the_input_and_saves_nothing(self):
         done = sorted(p for p, d in self.drawings.items() if d["kind"] == "clean")[0]
         original = open(self.path(done), "rb").read()
-        # A folder where the backup is first written: neither link nor copy can go there.
-        os.makedirs(self.path(done + ".orig.part", "in the way"))
+        # The backup fails (a fault of cadbatch's test hook): neither link nor copy is made.
         args = run_args(self.manifest, "out", "--in-place", "--backup", ".orig", "--report",
                         "r.jsonl", done)
-        proc = cadbatch(args, self.dir, expect=2)
+        proc = subprocess.run(args, cwd=self.dir, capture_output=True, text=True, timeout=600,
+                              env=dict(os.environ, CADBATCH_TEST_FAULT="keepBackup=5"))
+        self.assertEqual(proc.returncode, 2, proc.stderr)
         row, = read_jsonl(self.path("r.jsonl"))
         self.assertEqual((row["outcome"], row["exit"], row["result"], row["signal"]),
                          ("refused", 1, "", ""))
