@@ -16,16 +16,7 @@
 namespace cadbatch {
 namespace {
 
-// A backup that cannot be made, for the tests (CADBATCH_TEST_FAULT).
-const hostfault::CatalogEntry kRows[] = {
-    {"keepBackup", "cadbatch",
-     "the backup of an input saved in place fails with errno STATUS (EIO when not above "
-     "0): the drawing is refused and its input left as it is (TARGET: the input's name "
-     "or path)"},
-};
-const hostfault::OperationRegistrar kRegistrar(kRows, sizeof kRows / sizeof kRows[0]);
-
-// The failure a keepBackup fault gives for the input at path: 0 when none fires.
+// The failure a keepBackup fault (a test hook) gives for the input at path: 0 when none fires.
 int backupFault(const std::string& path) {
   if (!HOST_FAULT_ARMED("keepBackup")) return 0;
   std::string name = std::filesystem::path(path).filename().string();

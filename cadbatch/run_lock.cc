@@ -14,15 +14,7 @@ namespace {
 
 const char kLogSuffix[] = ".jsonl";
 
-// A file system without flock, for the tests (CADBATCH_TEST_FAULT).
-const hostfault::CatalogEntry kRows[] = {
-    {"lockLog", "cadbatch",
-     "the flock of a run's log fails with errno STATUS (ENOLCK when not above 0): the run "
-     "warns and goes on unlocked (TARGET: the lock file's name or path)"},
-};
-const hostfault::OperationRegistrar kRegistrar(kRows, sizeof kRows / sizeof kRows[0]);
-
-// flock, or the failure a lockLog fault gives.
+// flock, or the failure a lockLog fault (a test hook: no flock) gives.
 int lockFile(int fd, const std::string& path) {
   if (HOST_FAULT_ARMED("lockLog")) {
     size_t slash = path.rfind('/');

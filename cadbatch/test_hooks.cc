@@ -8,6 +8,21 @@
 #include "acrx15/fault.h"
 
 namespace cadbatch {
+namespace {
+
+// cadbatch's own operations that a fault can reach.
+const hostfault::CatalogEntry kRows[] = {
+    {"keepBackup", "cadbatch",
+     "the backup of an input saved in place fails with errno STATUS (EIO when not above "
+     "0): the drawing is refused and its input left as it is (TARGET: the input's name "
+     "or path)"},
+    {"lockLog", "cadbatch",
+     "the flock of a run's log fails with errno STATUS (ENOLCK when not above 0): the run "
+     "warns and goes on unlocked (TARGET: the lock file's name or path)"},
+};
+const hostfault::OperationRegistrar kRegistrar(kRows, sizeof kRows / sizeof kRows[0]);
+
+}  // namespace
 
 bool armTestFault(std::string* error) {
   const char* fault = std::getenv("CADBATCH_TEST_FAULT");

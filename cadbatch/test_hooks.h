@@ -8,7 +8,8 @@
 //
 // CADBATCH_TEST_FAULT=FAULT arms one of the host's faults in cadbatch itself, as
 // cadhost's --fault does (e.g. syncFolder:r.csv=5 for the folder sync after a
-// report is renamed into place).
+// report is renamed into place), or one of cadbatch's own: keepBackup (a backup
+// that cannot be made), lockLog (a file system without flock).
 #pragma once
 #include <string>
 
