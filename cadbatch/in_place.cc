@@ -16,7 +16,7 @@
 namespace cadbatch {
 namespace {
 
-// The failure a keepBackup fault (a test hook) gives for the input at path: 0 when none fires.
+// The failure a keepBackup fault (a test hook) gives for the input at path; 0: none.
 int backupFault(const std::string& path) {
   if (!HOST_FAULT_ARMED("keepBackup")) return 0;
   std::string name = std::filesystem::path(path).filename().string();
@@ -113,6 +113,9 @@ bool placeBackup(const std::string& file, const std::string& name) {
 }  // namespace
 
 bool sameBytes(const std::string& a, const std::string& b) {
+  std::error_code ec, ec2;
+  if (std::filesystem::file_size(a, ec) != std::filesystem::file_size(b, ec2) || ec || ec2)
+    return false;
   std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
   if (!first || !second) return false;
   char x[1 << 16], y[1 << 16];
