@@ -295,14 +295,17 @@ class ReportFiles(SetFixture):
         self.assertEqual(sorted(os.listdir(self.path("reports"))), ["kept.csv", "new.jsonl"])
 
     def test_a_report_whose_folder_cannot_be_synced_is_written_with_a_warning(self):
-        env = dict(os.environ, CADBATCH_TEST_FAULT="syncFolder:r.csv=5")
-        proc = subprocess.run([CADBATCH, "--census", "--out", "out", "--report", "r.csv", "set"],
+        env = dict(os.environ, CADBATCH_TEST_FAULT="syncFolder=5")  # every file's folder
+        proc = subprocess.run([CADBATCH, "--census", "--out", "out", "--report", "r.csv",
+                               "--html", "r.html", "set"],
                               cwd=self.dir, capture_output=True, text=True, env=env, timeout=600)
         self.assertEqual(proc.returncode, 0, proc.stderr)
-        self.assertIn("cadbatch: warning: r.csv: written, but its folder could not be synced "
-                      "(Input/output error): the replacement may not survive a power loss\n",
-                      proc.stderr)
+        for path in ("r.csv", "r.html", "out/cadbatch.jsonl"):
+            self.assertIn("cadbatch: warning: %s: written, but its folder could not be synced "
+                          "(Input/output error): the replacement may not survive a power loss\n"
+                          % path, proc.stderr)
         self.assertNotIn("cannot", proc.stderr)
+        self.assertTrue(os.path.getsize(self.path("r.html")))
         self.assertEqual(sorted(r["path"] for r in read_csv(self.path("r.csv"))),
                          sorted(self.drawings))
         # A report that cannot be written at all is an error naming it.
