@@ -4,9 +4,13 @@
 The set is COUNT copies of the benchmark drawing of N proxies (gen_proxy_drawing.py);
 every drawing is cleaned ("CLEAN", saved under a scratch --out). For each number of
 jobs the fastest of --repeat runs counts; the speedup is the rate over the rate of
-one job, its efficiency the speedup over the number of jobs. A run fails (exit
-status 1 of the runner) when a drawing is not done or the report does not show the
-drawing's N proxies before and none after.
+one job, its efficiency the speedup over the number of jobs. --read-threads picks
+how each cadhost reads its drawing (through CADBATCH_READ_THREADS): "auto" as
+cadbatch chooses (one read thread when every core runs a drawing), "0" cadhost's
+parse thread always, "1" the main thread alone; several, comma-separated, are
+measured in turn at each number of jobs. A run fails (exit status 1 of the runner)
+when a drawing is not done or the report does not show the drawing's N proxies
+before and none after.
 """
 import argparse
 import json
@@ -62,7 +66,12 @@ def main():
                     help="drawings in the set (default: 4 for every core)")
     ap.add_argument("--jobs", default="", help="comma-separated (default: 1,2,4,cores)")
     ap.add_argument("--repeat", type=int, default=3, help="the fastest of this many runs counts")
+    ap.add_argument("--read-threads", default="auto",
+                    help="comma-separated: auto (cadbatch's choice), 0 (a parse thread), 1 (none)")
     args = ap.parse_args()
+    modes = args.read_threads.split(",")
+    if any(m not in ("auto", "0", "1") for m in modes):
+        ap.error("--read-threads takes auto, 0 and 1")
 
     bin_dir = os.path.join(os.path.abspath(args.build), "bin")
     n_cores = cores()
@@ -82,43 +91,59 @@ def main():
         print("set: %d drawings of %d proxies (%.1f MB each); %d cores; load average %.1f" %
               (count, args.proxies, os.path.getsize(drawing) / 1e6, n_cores, os.getloadavg()[0]),
               flush=True)
+        def run_once(j, mode):
+            """Wall and CPU seconds of one cadbatch run; None when it failed."""
+            env = dict(os.environ)
+            env.pop("CADBATCH_READ_THREADS", None)
+            if mode != "auto":
+                env["CADBATCH_READ_THREADS"] = mode
+            shutil.rmtree(os.path.join(work, "out"), True)
+            cmd = [os.path.join(bin_dir, "cadbatch"), "--jobs", str(j), "--load", "proxsweep",
+                   "--script", "clean.scr", "--out", "out", "--report", "r.jsonl", "set"]
+            used = resource.getrusage(resource.RUSAGE_CHILDREN)
+            t0 = time.perf_counter()
+            proc = subprocess.run(cmd, cwd=work, env=env, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, text=True)
+            wall = time.perf_counter() - t0
+            now = resource.getrusage(resource.RUSAGE_CHILDREN)
+            cpu = (now.ru_utime + now.ru_stime) - (used.ru_utime + used.ru_stime)
+            problems = check_report(os.path.join(work, "r.jsonl"), count, args.proxies)
+            if proc.returncode != 0 or problems:
+                print("jobs %d: exit %d\n%s\n%s" % (j, proc.returncode, proc.stderr,
+                                                  "\n".join(problems[:10])), flush=True)
+                return None
+            return wall, cpu
+
         results = []
         for j in jobs:
-            best, best_cpu = None, None
+            # The ways of reading take turns, round by round, so that a change in the
+            # machine's load falls on each of them alike.
+            best = {}
             for _ in range(args.repeat):
-                out = os.path.join(work, "out")
-                shutil.rmtree(out, True)
-                cmd = [os.path.join(bin_dir, "cadbatch"), "--jobs", str(j),
-                       "--load", "proxsweep", "--script", "clean.scr",
-                       "--out", "out", "--report", "r.jsonl", "set"]
-                used = resource.getrusage(resource.RUSAGE_CHILDREN)
-                t0 = time.perf_counter()
-                proc = subprocess.run(cmd, cwd=work, stdout=subprocess.PIPE,
-                                      stderr=subprocess.PIPE, text=True)
-                wall = time.perf_counter() - t0
-                now = resource.getrusage(resource.RUSAGE_CHILDREN)
-                cpu = (now.ru_utime + now.ru_stime) - (used.ru_utime + used.ru_stime)
-                problems = check_report(os.path.join(work, "r.jsonl"), count, args.proxies)
-                if proc.returncode != 0 or problems:
-                    failed = True
-                    print("jobs %d: exit %d\n%s" % (j, proc.returncode, "\n".join(problems[:10])),
+                for mode in modes:
+                    measured = run_once(j, mode)
+                    failed = failed or measured is None
+                    if measured and (mode not in best or measured[0] < best[mode][0]):
+                        best[mode] = measured
+            for mode in modes:
+                if mode in best:
+                    results.append((j, mode) + best[mode])
+                    print("jobs %d, read threads %s: %.2f s" % (j, mode, best[mode][0]),
                           flush=True)
-                if best is None or wall < best:
-                    best, best_cpu = wall, cpu
-            results.append((j, best, best_cpu))
-            print("jobs %d: %.2f s" % (j, best), flush=True)
-        base = count / results[0][1] if results[0][0] == 1 else None
+        # The speedup of each way of reading is over its own rate at one job.
+        base = {mode: count / wall for j, mode, wall, _ in results if j == 1}
         print("load average after: %.1f" % os.getloadavg()[0])
         print()
         # CPU seconds per drawing (every process of the run): flat when the jobs do
         # not slow each other down, so a speedup short of the jobs is the machine's.
-        print("| jobs | seconds | drawings/s | speedup | speedup / jobs | cpu s per drawing |")
-        print("|---:|---:|---:|---:|---:|---:|")
-        for j, wall, cpu in results:
+        print("| jobs | read threads | seconds | drawings/s | speedup | speedup / jobs "
+              "| cpu s per drawing |")
+        print("|---:|---:|---:|---:|---:|---:|---:|")
+        for j, mode, wall, cpu in results:
             rate = count / wall
-            speedup = rate / base if base else float("nan")
-            print("| %d | %.2f | %.1f | %.2f | %.2f | %.3f |" %
-                  (j, wall, rate, speedup, speedup / j, cpu / count))
+            speedup = rate / base[mode] if mode in base else float("nan")
+            print("| %d | %s | %.2f | %.1f | %.2f | %.2f | %.3f |" %
+                  (j, mode, wall, rate, speedup, speedup / j, cpu / count))
     finally:
         shutil.rmtree(work, True)
     return 1 if failed else 0

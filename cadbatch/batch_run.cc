@@ -13,12 +13,16 @@
 
 #include "cadbatch/drawing_set.h"
 #include "cadbatch/failure_message.h"
+#include "cadbatch/fingerprint.h"
 #include "cadbatch/html_report.h"
 #include "cadbatch/in_place.h"
 #include "cadbatch/input_list.h"
+#include "cadbatch/preflight.h"
 #include "cadbatch/process_pool.h"
 #include "cadbatch/progress.h"
+#include "cadbatch/read_threads.h"
 #include "cadbatch/report_file.h"
+#include "cadbatch/resume.h"
 #include "cadbatch/run_files.h"
 #include "cadbatch/run_lock.h"
 #include "cadbatch/saved_result.h"
@@ -73,9 +77,10 @@ bool lockLog(RunLock* lock, const std::string& logPath) {
 
 // Writes a report (or the HTML page of one); says why it could not be, or that it may
 // not survive a power loss.
-bool writeReportSaying(const std::string& path, const std::vector<ReportRow>& rows) {
+bool writeReportSaying(const std::string& path, const std::vector<ReportRow>& rows,
+                       const std::string& firstLine = std::string()) {
   std::string error, warning;
-  if (!writeReport(path, rows, &error, &warning)) {
+  if (!writeReport(path, rows, &error, &warning, firstLine)) {
     complain(error);
     return false;
   }
@@ -152,9 +157,12 @@ class BatchRun {
   std::vector<Task> mTasks;
   std::map<std::string, ReportRow> mRows;  // by path: the log's rows and this run's
   RowLog mLog;
+  std::string mFingerprintLine;  // the log's first line: this run's fingerprint
   ProcessPool* mPool = nullptr;
   bool mStopping = false;
   KillHook mKillHook;
+  size_t mJobs = 1;
+  std::string mReadThreads;  // cadhost's --read-threads; empty: its default
 };
 
 std::string BatchRun::logPath() const {
@@ -195,6 +203,8 @@ ChildRun BatchRun::mainRun(const Drawing& drawing) const {
   if (mOptions.pictures)
     run.argv.insert(run.argv.end(), {"--svg-read", drawing.result + kBeforePicture, "--svg",
                                      drawing.result + kAfterPicture});
+  if (!mOptions.lenientScript) run.argv.push_back("--strict-script");
+  if (!mReadThreads.empty()) run.argv.insert(run.argv.end(), {"--read-threads", mReadThreads});
   run.stdoutPath = drawing.result + kTranscript;
   run.stderrPath = drawing.result + kStderr;
   run.timeout = mOptions.timeout;
@@ -207,6 +217,7 @@ ChildRun BatchRun::copyRun(const Drawing& drawing) const {
   ChildRun run;
   run.argv = {mCadhost,    "--drawing", drawing.result, "--script",
                "/dev/null", "--save",    drawing.input};
+  if (!mReadThreads.empty()) run.argv.insert(run.argv.end(), {"--read-threads", mReadThreads});
   run.stdoutPath = drawing.result + kTranscript;
   run.stderrPath = drawing.result + kStderr;
   run.append = true;
@@ -376,48 +387,66 @@ int BatchRun::run() {
   }
   mDrawings = shardOf(all, mOptions.shardIndex, mOptions.shardCount);
 
+  // The check and the fingerprint write nothing under --out: a run they refuse
+  // leaves it as it was.
+  Preflight check = checkBeforeSet(mOptions, mCadhost, &error);
+  if (check == Preflight::kInterrupted) return kInterrupted;
+  if (check == Preflight::kRefused) {
+    complain(error);
+    return kBadRun;
+  }
+  hjson::Value fingerprint;
+  if (!runFingerprint(mOptions, mCadhost, &fingerprint, &error)) {
+    complain(error + "; nothing was run");
+    return kBadRun;
+  }
+  mFingerprintLine = hjson::writeCompact(fingerprintRow(fingerprint));
+
   // Before anything under --out is removed or written (a set refused above leaves
   // nothing there, not even the lock).
   RunLock lock;
   if (!lockLog(&lock, logPath())) return kBadRun;
 
   // The log of the previous run with this --out tells --resume what is done.
-  if (mOptions.resume && fs::exists(logPath())) {
+  if (mOptions.resume) {
     std::vector<ReportRow> previous;
-    if (!readReport(logPath(), &previous, &error, true)) {
+    if (!readPreviousRows(logPath(), mOptions, fingerprint, &previous, &error)) {
       complain(error);
       return kBadRun;
     }
     for (ReportRow& row : previous) mRows[row.path] = std::move(row);
   }
   std::vector<size_t> toRun, dangling;
-  size_t skipped = 0;
+  size_t skipped = 0, leftOut = 0;
   mTasks.resize(mDrawings.size());
   for (size_t i = 0; i < mDrawings.size(); ++i) {
     mTasks[i].drawing = &mDrawings[i];
     auto previous = mRows.find(mDrawings[i].input);
+    const Drawing& drawing = mDrawings[i];
     bool logged = previous != mRows.end();
-    bool skip =
-        logged && !mDrawings[i].dangling &&
-        stillDone(previous->second, mDrawings[i].input, resultOf(mDrawings[i]), mOptions.inPlace);
+    Plan plan = drawing.dangling ? Plan::kRun
+                                 : planFor(logged ? &previous->second : nullptr, drawing.input,
+                                           resultOf(drawing), mOptions);
     ReportRow saved;
-    if (!skip && mOptions.resume && !mDrawings[i].dangling &&
-        savedBeforeLogged(mDrawings[i], logged ? &previous->second : nullptr, &saved)) {
+    if (plan != Plan::kSkip && mOptions.resume && !drawing.dangling &&
+        savedBeforeLogged(drawing, logged ? &previous->second : nullptr, &saved)) {
       mRows[saved.path] = saved;
-      skip = true;
-    } else if (!skip && logged) {
+      plan = Plan::kSkip;
+    } else if (plan == Plan::kRun && logged) {
       mRows.erase(previous);
     }
-    if (skip) {
+    if (plan == Plan::kSkip) {
       ++skipped;
+    } else if (plan == Plan::kLeaveOut) {
+      ++leftOut;
     } else {
-      (mDrawings[i].dangling ? dangling : toRun).push_back(i);
+      (drawing.dangling ? dangling : toRun).push_back(i);
     }
   }
   {
     std::vector<ReportRow> kept;
     for (const auto& row : mRows) kept.push_back(row.second);
-    if (!writeReportSaying(logPath(), kept)) return kBadRun;
+    if (!writeReportSaying(logPath(), kept, mFingerprintLine)) return kBadRun;
     if (!mLog.open(logPath(), true, &error)) {
       complain(error);
       return kBadRun;
@@ -426,13 +455,21 @@ int BatchRun::run() {
 
   for (size_t i : dangling) reportDangling(mDrawings[i]);
 
+  size_t cores = static_cast<size_t>(coresAvailable());
+  mJobs = mOptions.jobs > 0 ? static_cast<size_t>(mOptions.jobs) : cores;
+  // Every core busy: as many drawings run at once as the pool holds.
+  mReadThreads = readThreadsFor(std::min(mJobs, toRun.size()), cores);
   bool terminal = isatty(2) != 0;
   Progress progress(stderr, toRun.size(), terminal, kPlainProgressSeconds);
   if (skipped > 0)
     progress.message("cadbatch: " + std::to_string(skipped) + " of " +
                      std::to_string(mDrawings.size()) +
                      " drawings were done by the previous run and are skipped");
-  size_t jobs = static_cast<size_t>(mOptions.jobs > 0 ? mOptions.jobs : coresAvailable());
+  if (leftOut > 0)
+    progress.message("cadbatch: " + std::to_string(leftOut) + " of " +
+                     std::to_string(mDrawings.size()) +
+                     " drawings were not run by the previous run and are left out "
+                     "(--retry-failed runs again only those not done)");
   bool interrupted = false;
   {
     ProcessPool pool;
@@ -440,7 +477,7 @@ int BatchRun::run() {
     size_t next = 0;
     std::vector<Ended> ended;
     for (;;) {
-      while (!mStopping && next < toRun.size() && pool.running() < jobs) {
+      while (!mStopping && next < toRun.size() && pool.running() < mJobs) {
         if (!start(toRun[next], &error)) {
           complain(error);
           mStopping = true;
@@ -482,7 +519,7 @@ int BatchRun::run() {
   }
   for (const auto& row : mRows) logged.push_back(row.second);
   int status = interrupted ? kInterrupted : kAllDone;
-  if (!writeReportSaying(logPath(), logged)) status = kBadRun;
+  if (!writeReportSaying(logPath(), logged, mFingerprintLine)) status = kBadRun;
   for (const std::string& report : mOptions.reports)
     if (!writeReportSaying(report, rows)) status = kBadRun;
   SummaryOf of;

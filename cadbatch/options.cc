@@ -17,9 +17,10 @@ int parseOptions(int argc, char** argv, Options* o) {
   app.set_version_flag("--version", std::string("cadbatch ") + CADBATCH_VERSION,
                        "Show the version and end");
   app.footer(
-      "Exit status: 0 every drawing done; 1 a bad command line, a set refused before\n"
-      "anything ran, or a report that cannot be read or written; 2 some drawing not\n"
-      "done (with --merge-reports: or a shard missing); 130 stopped by Ctrl-C or SIGTERM.\n"
+      "Exit status: 0 every drawing done; 1 a bad command line, a set or run refused\n"
+      "before anything ran (the check before the set, a --resume of another run), or a\n"
+      "report that cannot be read or written; 2 some drawing not done (with\n"
+      "--merge-reports: or a shard missing); 130 stopped by Ctrl-C or SIGTERM.\n"
       "\n"
       "Examples:\n"
       "  cadbatch --jobs 4 --load proxsweep --script clean.scr --timeout 600 \\\n"
@@ -41,6 +42,10 @@ int parseOptions(int argc, char** argv, Options* o) {
                "count the proxies only: no script, no module, nothing saved");
   app.add_flag("--resume", o->resume,
                "skip the drawings that the last run with this --out finished as done");
+  app.add_flag("--retry-failed", o->retryFailed,
+               "like --resume, but run again only the drawings whose last run was not done");
+  app.add_flag("--lenient-script", o->lenientScript,
+               "an unknown command in the script is passed over (default: the drawing is refused)");
   app.add_option("--shard", shard, "I/N: every N-th drawing of the sorted set from the I-th");
   app.add_option("--timeout", o->timeout, "seconds a cadhost may run before it is ended");
   app.add_flag("--in-place", o->inPlace, "save each drawing that is done over its input");
@@ -90,6 +95,7 @@ int parseOptions(int argc, char** argv, Options* o) {
     return refuse("--script FILE is needed (or --census)");
   }
   if (!o->backup.empty() && !o->inPlace) return refuse("--backup goes with --in-place");
+  if (o->retryFailed) o->resume = true;
   for (const std::string& set : o->sets)
     if (set.find('=') == std::string::npos || set[0] == '=')
       return refuse("--set needs VAR=VALUE, not \"" + set + "\"");

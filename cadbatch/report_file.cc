@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cadbatch/fingerprint.h"
 #include "fileio/file_replacement.h"
 
 namespace cadbatch {
@@ -79,12 +80,13 @@ std::string headerLine() {
 bool isReportName(const std::string& path) { return isCsv(path) || endsWith(path, ".jsonl"); }
 
 bool writeReport(const std::string& path, const std::vector<ReportRow>& rows, std::string* error,
-                 std::string* warning) {
+                 std::string* warning, const std::string& firstLine) {
   std::string text;
   if (isCsv(path)) {
     text = headerLine() + "\n";
     for (const ReportRow& row : rows) text += rowToCsv(row) + "\n";
   } else {
+    if (!firstLine.empty()) text = firstLine + "\n";
     for (const ReportRow& row : rows) text += hjson::writeCompact(rowToJson(row)) + "\n";
   }
   fileio::FileReplacement file;
@@ -99,7 +101,8 @@ bool writeReport(const std::string& path, const std::vector<ReportRow>& rows, st
 }
 
 bool readReport(const std::string& path, std::vector<ReportRow>* rows, std::string* error,
-                bool tolerateTornEnd) {
+                bool tolerateTornEnd, hjson::Value* fingerprint) {
+  if (fingerprint) *fingerprint = hjson::Value::null();
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     *error = "cannot read report " + path + ": " + std::strerror(errno);
@@ -148,9 +151,14 @@ bool readReport(const std::string& path, std::vector<ReportRow>* rows, std::stri
     start = last ? text.size() : end + 1;
     ++lineNumber;
     if (line.empty()) continue;
-    hjson::Value value;
+    hjson::Value value, found;
     ReportRow row;
-    if (!hjson::parse(line, &value, &why) || !rowFromJson(value, &row, &why)) {
+    bool parsed = hjson::parse(line, &value, &why);
+    if (parsed && fingerprintOfRow(value, &found)) {
+      if (fingerprint && fingerprint->isNull()) *fingerprint = std::move(found);
+      continue;
+    }
+    if (!parsed || !rowFromJson(value, &row, &why)) {
       if (tolerateTornEnd && last) break;
       *error = path + ": line " + std::to_string(lineNumber) + ": " + why;
       return false;

@@ -16,15 +16,17 @@ bool isReportName(const std::string& path);
 // this process beside the file, synced and renamed over it; a symbolic link is
 // written through. False with a message. A folder that could not be synced after the
 // rename is a success, with *warning (when given) naming the file and saying so;
-// else *warning is cleared.
+// else *warning is cleared. firstLine, when given, is a JSON Lines file's first line
+// (the run's log: its fingerprint).
 bool writeReport(const std::string& path, const std::vector<ReportRow>& rows, std::string* error,
-                 std::string* warning = nullptr);
+                 std::string* warning = nullptr, const std::string& firstLine = std::string());
 
 // Every row of a report. A damaged record is an error naming the file and record,
 // except, with tolerateTornEnd, a last line cut short (a run that was killed while
-// it appended to its log).
+// it appended to its log). A line of a run's fingerprint (a log's first) is no row:
+// it is passed over, and kept in *fingerprint when that is given (null when none).
 bool readReport(const std::string& path, std::vector<ReportRow>* rows, std::string* error,
-                bool tolerateTornEnd = false);
+                bool tolerateTornEnd = false, hjson::Value* fingerprint = nullptr);
 
 // The run's own log under --out: a JSON Lines report appended a row at a time, as
 // each drawing ends, so that a run ended by force still tells --resume what is done.

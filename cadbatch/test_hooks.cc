@@ -19,6 +19,9 @@ const hostfault::CatalogEntry kRows[] = {
     {"lockLog", "cadbatch",
      "the flock of a run's log fails with errno STATUS (ENOLCK when not above 0): the run "
      "warns and goes on unlocked (TARGET: the lock file's name or path)"},
+    {"checkBeforeSet", "cadbatch",
+     "the check before the set is passed without running cadhost, as when a module's "
+     "file changes after it: each drawing's cadhost meets what the check would have"},
 };
 const hostfault::OperationRegistrar kRegistrar(kRows, sizeof kRows / sizeof kRows[0]);
 

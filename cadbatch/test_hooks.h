@@ -9,7 +9,9 @@
 // CADBATCH_TEST_FAULT=FAULT arms one of the host's faults in cadbatch itself, as
 // cadhost's --fault does (e.g. syncFolder:r.csv=5 for the folder sync after a
 // report is renamed into place), or one of cadbatch's own: keepBackup (a backup
-// that cannot be made), lockLog (a file system without flock).
+// that cannot be made), lockLog (a file system without flock), checkBeforeSet (the
+// check before the set passed unmade, so that a drawing's cadhost meets a module
+// that does not load).
 #pragma once
 #include <string>
 

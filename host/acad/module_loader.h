@@ -1,14 +1,14 @@
 // Loading modules: finding the file, mapping it, checking its exports and sending
 // the entry messages. Stand-in only.
 //
-// A bare name is looked up in CADHOST_MODULE_PATH (colon-separated folders), then in
-// the default module folder, modules/ beside the program's bin/ folder (in the build
-// folder and in an install alike); never in the current folder. CADHOST_KEEP_MAPPED=1 keeps every module mapped after it
-// is unloaded, as some platforms do, so that loading it again meets its old statics.
+// Where the file is found: acad/module_search.h. CADHOST_KEEP_MAPPED=1 keeps every
+// module mapped after it is unloaded, as some platforms do, so that loading it again
+// meets its old statics.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "acad/module_search.h"
 #include "rxdefs.h"
 
 namespace hostacad {
@@ -21,18 +21,6 @@ struct LoadedModule {
   void* handle = nullptr;
   EntryPoint entry = nullptr;
 };
-
-// The file of a module: a path (anything with a '/') as given, or a bare name (".so"
-// added when missing) in CADHOST_MODULE_PATH, then in the default module folder. False
-// with the reason, which names every folder looked in and, when the current folder
-// has a file of that name, how to load it by path.
-bool findModuleFile(const std::string& nameOrPath, std::string* path, std::string* reason);
-// The default module folder: ../modules from the program's own folder.
-std::string defaultModuleFolder();
-// The folders of CADHOST_MODULE_PATH, in order, empty entries left out.
-std::vector<std::string> moduleSearchPath();
-// The name a module goes by: its file name without folder and ".so".
-std::string moduleName(const std::string& nameOrPath);
 
 class ModuleLoader {
  public:

@@ -620,8 +620,9 @@ class InPlace(SetFixture):
     def test_a_run_not_in_place_does_not_count_as_done_in_place(self):
         cadbatch(run_args(self.manifest, "out", "set"), self.dir, expect=2)
         proc = cadbatch(run_args(self.manifest, "out", "--in-place", "--resume", "set"), self.dir,
-                        expect=2)
-        self.assertNotIn("were done by the previous run", proc.stderr)
+                        expect=1)
+        self.assertIn("differs from the one that wrote out/cadbatch.jsonl in --in-place",
+                      proc.stderr)
 
 
 class Census(SetFixture):
@@ -702,7 +703,8 @@ class Terminal(SetFixture):
         started = {os.path.join("set", os.path.relpath(os.path.join(folder, f), out))
                    [:-len(".transcript")]
                    for folder, _, files in os.walk(out) for f in files if f.endswith(".transcript")}
-        logged = {r["path"] for r in read_jsonl(os.path.join(out, "cadbatch.jsonl"))}
+        logged = {r["path"] for r in read_jsonl(os.path.join(out, "cadbatch.jsonl"))
+                  if "fingerprint" not in r}
         return started, logged
 
     def test_one_live_line_on_a_terminal(self):

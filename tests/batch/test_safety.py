@@ -110,7 +110,8 @@ class KilledRun(InPlaceFixture):
                 self.in_place(env={"CADBATCH_TEST_KILL_AFTER": moment + ":3"},
                               expect=-signal.SIGKILL)
                 killed = self.done[2]
-                logged = {r["path"] for r in read_jsonl(self.path("out", "cadbatch.jsonl"))}
+                logged = {r["path"] for r in read_jsonl(self.path("out", "cadbatch.jsonl"))
+                          if "fingerprint" not in r}
                 self.assertNotIn(killed, logged)
                 self.assertIn(self.done[1], logged)
                 result = read(self.path("out", relative_result(killed)))
