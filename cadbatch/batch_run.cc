@@ -387,8 +387,13 @@ int BatchRun::run() {
   }
   mDrawings = shardOf(all, mOptions.shardIndex, mOptions.shardCount);
 
+  // Before anything under --out is removed or written (a set refused above leaves
+  // nothing there, not even the lock).
+  RunLock lock;
+  if (!lockLog(&lock, logPath())) return kBadRun;
+
   // The check and the fingerprint write nothing under --out: a run they refuse
-  // leaves it as it was.
+  // leaves the log and every result as they were, beside the lock.
   Preflight check = checkBeforeSet(mOptions, mCadhost, &error);
   if (check == Preflight::kInterrupted) return kInterrupted;
   if (check == Preflight::kRefused) {
@@ -401,11 +406,6 @@ int BatchRun::run() {
     return kBadRun;
   }
   mFingerprintLine = hjson::writeCompact(fingerprintRow(fingerprint));
-
-  // Before anything under --out is removed or written (a set refused above leaves
-  // nothing there, not even the lock).
-  RunLock lock;
-  if (!lockLog(&lock, logPath())) return kBadRun;
 
   // The log of the previous run with this --out tells --resume what is done.
   if (mOptions.resume) {

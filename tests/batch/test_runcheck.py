@@ -61,8 +61,9 @@ class Preflight(SetFixture):
                 self.assertEqual(len(lines), 1, proc.stderr)
                 self.assertIn("refused before any drawing", lines[0])
                 self.assertIn(said, lines[0])
-                # No drawing ran: no transcript, no log, no report.
-                self.assertEqual(os.listdir(self.path("out")), [])
+                # No drawing ran: no transcript, no log, no report; only the lock that
+                # the run took before the check.
+                self.assertEqual(os.listdir(self.path("out")), ["cadbatch.lock"])
                 self.assertFalse(os.path.exists(self.path("r.jsonl")))
                 self.assertEqual(os.listdir(scratch), [])
 

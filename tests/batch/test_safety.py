@@ -205,7 +205,10 @@ class Lock(SetFixture):
         self.addCleanup(self.end, holder)
         # It runs the drawing that hangs first, so its transcript says it holds the lock.
         deadline = time.time() + 60
-        while not os.path.exists(self.path("out", "a_hang.json.transcript")):
+        transcript = self.path("out", "a_hang.json.transcript")
+        # Until the command that hangs is on its transcript: what cadhost writes before
+        # it (slowly, under the sanitizers) must not land after the test has read it.
+        while not (os.path.exists(transcript) and b"TMTROUBLE" in read(transcript)):
             self.assertLess(time.time(), deadline)
             self.assertIsNone(holder.poll())
             time.sleep(0.05)
