@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""Runs the cases of one area of the misuse catalogue through cadhost.
+
+run_misuse.py --cadhost BIN --module SO --area DIR [--sanitized] [--only NAME...]
+
+DIR/cases.py holds CASES, a list of dicts:
+  name      the case's name
+  script    the script's text
+  drawing   a file in DIR to open (absent: a new drawing)
+  status    cadhost's exit status
+  err       a regex standard error must match (re.search); absent: it must be empty
+  saved     True: a drawing is saved, reads back with exit 0 and saves to the same text;
+            False: none is saved; absent: True for status 0 and 2, else False
+  args      extra cadhost arguments (a list)
+  sanitizer "expect": run only in the sanitizer build, where the case expects its
+            report (err names it); "skip": not run in the sanitizer build;
+            absent: both builds
+A case fails on a crash, a hang (its time limit), a sanitizer report it does not
+expect, a wrong status, standard error that does not match, or a saved drawing that
+does not read back the same.
+"""
+import argparse
+import importlib.util
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+TIME_LIMIT = 60  # seconds a case may take, a loaded machine under the sanitizers too
+SANITIZER_REPORT = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:")
+
+
+def load_cases(area):
+    spec = importlib.util.spec_from_file_location("cases", os.path.join(area, "cases.py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module.CASES
+
+
+def run(args, cwd, timeout=TIME_LIMIT):
+    try:
+        return subprocess.run(args, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              text=True, errors="replace", timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def check_case(case, options, tmp):
+    """The case's failures, as lines; none when it passes."""
+    failures = []
+    script = os.path.join(tmp, "script.scr")
+    with open(script, "w") as f:
+        f.write(case["script"])
+    saved = os.path.join(tmp, "saved.json")
+    if os.path.exists(saved):
+        os.remove(saved)
+    args = [options.cadhost, "--load", options.module, "--script", script, "--save", saved]
+    if "drawing" in case:
+        args += ["--drawing", os.path.join(options.area, case["drawing"])]
+    args += case.get("args", [])
+    proc = run(args, tmp)
+    command = " ".join(args)
+    if proc is None:
+        return ["hung: no end within %d s: %s" % (TIME_LIMIT, command)]
+    if proc.returncode < 0:
+        failures.append("crashed with signal %d" % -proc.returncode)
+    if proc.returncode != case["status"]:
+        failures.append("exit status %d, expected %d" % (proc.returncode, case["status"]))
+    expected_report = case.get("sanitizer") == "expect"
+    if SANITIZER_REPORT.search(proc.stderr) and not expected_report:
+        failures.append("a sanitizer report")
+    if "err" in case:
+        if not re.search(case["err"], proc.stderr):
+            failures.append("standard error does not match %r" % case["err"])
+    elif proc.stderr:
+        failures.append("standard error is not empty")
+    want_saved = case.get("saved", case["status"] in (0, 2))
+    if want_saved and not os.path.exists(saved):
+        failures.append("no drawing saved")
+    elif not want_saved and os.path.exists(saved):
+        failures.append("a drawing was saved")
+    elif want_saved:
+        again = os.path.join(tmp, "again.json")
+        reread = run([options.cadhost, "--drawing", saved, "--script", "/dev/null", "--save",
+                      again], tmp)
+        if reread is None or reread.returncode != 0:
+            failures.append("the saved drawing does not read back: %s" %
+                            (reread.stderr.strip() if reread else "hung"))
+        else:
+            with open(saved, "rb") as a, open(again, "rb") as b:
+                if a.read() != b.read():
+                    failures.append("the saved drawing saves to another text")
+    if failures:
+        failures.append("command: " + command)
+        failures.append("standard error:\n" + proc.stderr)
+    return failures
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--cadhost", required=True)
+    parser.add_argument("--module", required=True)
+    parser.add_argument("--area", required=True)
+    parser.add_argument("--sanitized", action="store_true")
+    parser.add_argument("--only", nargs="*")
+    options = parser.parse_args()
+    options.cadhost = os.path.abspath(options.cadhost)
+    options.module = os.path.abspath(options.module)
+    options.area = os.path.abspath(options.area)
+    passed = failed = skipped = 0
+    for case in load_cases(options.area):
+        if options.only and case["name"] not in options.only:
+            continue
+        mode = case.get("sanitizer")
+        if (mode == "expect" and not options.sanitized) or (mode == "skip" and options.sanitized):
+            skipped += 1
+            continue
+        with tempfile.TemporaryDirectory(prefix="misuse_") as tmp:
+            failures = check_case(case, options, tmp)
+        if failures:
+            failed += 1
+            print("FAIL %s\n  %s" % (case["name"], "\n  ".join(failures)))
+        else:
+            passed += 1
+            print("ok   %s" % case["name"])
+    print("%d passed, %d failed, %d skipped" % (passed, failed, skipped))
+    return 1 if failed or not passed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
