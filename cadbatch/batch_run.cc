@@ -1,16 +1,12 @@
 #include "cadbatch/batch_run.h"
 
-#include <sched.h>
 #include <unistd.h>
-#include <chrono>
-#include <climits>
+
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <regex>
-#include <sstream>
 
+#include "cadbatch/cadhost_command.h"
 #include "cadbatch/drawing_set.h"
 #include "cadbatch/failure_message.h"
 #include "cadbatch/fingerprint.h"
@@ -23,10 +19,11 @@
 #include "cadbatch/read_threads.h"
 #include "cadbatch/report_file.h"
 #include "cadbatch/resume.h"
+#include "cadbatch/run_environment.h"
 #include "cadbatch/run_files.h"
 #include "cadbatch/run_lock.h"
+#include "cadbatch/run_output.h"
 #include "cadbatch/saved_result.h"
-#include "cadbatch/shard_coverage.h"
 #include "cadbatch/summary.h"
 #include "cadbatch/test_hooks.h"
 
@@ -35,94 +32,7 @@ namespace fs = std::filesystem;
 namespace cadbatch {
 namespace {
 
-constexpr int kAllDone = 0;
-constexpr int kBadRun = 1;
-constexpr int kSomeFailed = 2;
-constexpr int kInterrupted = 130;
 constexpr double kPlainProgressSeconds = 5;
-
-void complain(const std::string& message) {
-  std::fprintf(stderr, "cadbatch: %s\n", message.c_str());
-}
-
-int coresAvailable() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  long n = sysconf(_SC_NPROCESSORS_ONLN);
-  return n > 0 ? static_cast<int>(n) : 1;
-}
-
-// cadhost lies beside cadbatch, in the build folder and where both are installed.
-std::string cadhostPath() {
-  char self[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return "cadhost";
-  self[n] = '\0';
-  return (fs::path(self).parent_path() / "cadhost").string();
-}
-
-double now() {
-  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-// Takes the lock of a log; false (with the message printed) when the run must not go on.
-bool lockLog(RunLock* lock, const std::string& logPath) {
-  std::string message;
-  switch (lock->take(lockPathOf(logPath), &message)) {
-    case RunLock::Taken::kYes: return true;
-    case RunLock::Taken::kUnsupported: complain("warning: " + message); return true;
-    default: complain(message); return false;
-  }
-}
-
-// Writes a report (or the HTML page of one); says why it could not be, or that it may
-// not survive a power loss.
-bool writeReportSaying(const std::string& path, const std::vector<ReportRow>& rows,
-                       const std::string& firstLine = std::string()) {
-  std::string error, warning;
-  if (!writeReport(path, rows, &error, &warning, firstLine)) {
-    complain(error);
-    return false;
-  }
-  if (!warning.empty()) complain("warning: " + warning);
-  return true;
-}
-
-bool writeHtmlReportSaying(const std::string& path, const std::vector<ReportRow>& rows,
-                           const std::vector<std::string>& files, const SummaryOf& of) {
-  std::string error, warning;
-  if (!writeHtmlReport(path, rows, files, of, &error, &warning)) {
-    complain(error);
-    return false;
-  }
-  if (!warning.empty()) complain("warning: " + warning);
-  return true;
-}
-
-void appendNote(const std::string& path, const std::string& message) {
-  std::ofstream out(path, std::ios::app);
-  out << "cadbatch: " << message << "\n";
-}
-
-long fileSize(const std::string& path) {
-  std::error_code ec;
-  auto size = fs::file_size(path, ec);
-  return ec ? 0 : static_cast<long>(size);
-}
-
-// The drawing's counts as cadhost wrote them; none when it never read the drawing.
-CensusFile readCensus(const std::string& path) {
-  CensusFile counts;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return counts;
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string error;
-  if (!parseCensusFile(text.str(), &counts.asRead, &counts.saved, &counts.asSaved, &error))
-    return CensusFile();
-  counts.read = true;
-  return counts;
-}
 
 struct Task {
   const Drawing* drawing = nullptr;
@@ -141,14 +51,11 @@ class BatchRun {
   std::string logPath() const;
   std::string shardName() const;
   std::string resultOf(const Drawing& drawing) const;
-  ChildRun mainRun(const Drawing& drawing) const;
-  ChildRun copyRun(const Drawing& drawing) const;
   bool start(size_t index, std::string* error);
   void ended(const Ended& e, Progress* progress);
   void finishRow(Task& task, Progress* progress);
   void refuseInPlace(Task& task, const std::string& why, Progress* progress);
   RunKind kind() const;
-  bool savedBeforeLogged(const Drawing& drawing, const ReportRow* previous, ReportRow* row) const;
   void reportDangling(const Drawing& drawing);
 
   const Options& mOptions;
@@ -189,42 +96,6 @@ std::string BatchRun::resultOf(const Drawing& drawing) const {
   return mOptions.inPlace ? drawing.input : drawing.result;
 }
 
-ChildRun BatchRun::mainRun(const Drawing& drawing) const {
-  ChildRun run;
-  run.argv = {mCadhost, "--drawing", drawing.input};
-  for (const std::string& module : mOptions.loads)
-    run.argv.insert(run.argv.end(), {"--load", module});
-  run.argv.insert(run.argv.end(), {"--script", mOptions.census ? "/dev/null" : mOptions.script});
-  for (const std::string& set : mOptions.sets) run.argv.insert(run.argv.end(), {"--set", set});
-  for (const std::string& fault : mOptions.faults)
-    run.argv.insert(run.argv.end(), {"--fault", fault});
-  if (!mOptions.census) run.argv.insert(run.argv.end(), {"--save", drawing.result});
-  run.argv.insert(run.argv.end(), {"--proxy-census", drawing.result + kCensus});
-  if (mOptions.pictures)
-    run.argv.insert(run.argv.end(), {"--svg-read", drawing.result + kBeforePicture, "--svg",
-                                     drawing.result + kAfterPicture});
-  if (!mOptions.lenientScript) run.argv.push_back("--strict-script");
-  if (!mReadThreads.empty()) run.argv.insert(run.argv.end(), {"--read-threads", mReadThreads});
-  run.stdoutPath = drawing.result + kTranscript;
-  run.stderrPath = drawing.result + kStderr;
-  run.timeout = mOptions.timeout;
-  return run;
-}
-
-// The result read and saved again over the input by cadhost, whose save writes beside
-// the file and renames into place; no module, no script, no fault.
-ChildRun BatchRun::copyRun(const Drawing& drawing) const {
-  ChildRun run;
-  run.argv = {mCadhost,    "--drawing", drawing.result, "--script",
-               "/dev/null", "--save",    drawing.input};
-  if (!mReadThreads.empty()) run.argv.insert(run.argv.end(), {"--read-threads", mReadThreads});
-  run.stdoutPath = drawing.result + kTranscript;
-  run.stderrPath = drawing.result + kStderr;
-  run.append = true;
-  run.timeout = mOptions.timeout;
-  return run;
-}
-
 bool BatchRun::start(size_t index, std::string* error) {
   Task& task = mTasks[index];
   const Drawing& drawing = *task.drawing;
@@ -241,7 +112,7 @@ bool BatchRun::start(size_t index, std::string* error) {
   task.errorsFrom = 0;
   task.row.path = drawing.input;
   task.row.shard = shardName();
-  return mPool->start(index, mainRun(drawing), error);
+  return mPool->start(index, drawingRun(mOptions, mCadhost, mReadThreads, drawing), error);
 }
 
 void BatchRun::finishRow(Task& task, Progress* progress) {
@@ -276,31 +147,6 @@ void BatchRun::refuseInPlace(Task& task, const std::string& why, Progress* progr
   finishRow(task, progress);
 }
 
-// A drawing saved over its input by a run that was ended before its row reached the
-// log: the input holds its result's bytes. Its result is newer than the row the log
-// has (start() removes the result first), and its census says what was saved.
-bool BatchRun::savedBeforeLogged(const Drawing& drawing, const ReportRow* previous,
-                                 ReportRow* row) const {
-  double made = 0;
-  if (!mOptions.inPlace || !modifiedAt(drawing.result, &made)) return false;
-  if (previous && previous->finished >= made) return false;
-  if (!sameBytes(drawing.input, drawing.result)) return false;
-  RunEnd end;
-  end.kind = RunKind::kInPlace;
-  end.input = drawing.input;
-  end.result = drawing.result;
-  end.census = drawing.result + kCensus;
-  end.resultExists = end.copiedOver = true;
-  end.counts = readCensus(end.census);
-  if (!end.counts.read || !end.counts.saved) return false;
-  *row = ReportRow();
-  row->path = drawing.input;
-  row->shard = shardName();
-  settleRow(end, row);
-  modifiedAt(drawing.input, &row->finished);  // when the save over it ended
-  return true;
-}
-
 // A link found in a folder that leads nowhere: a refused row, no cadhost run.
 void BatchRun::reportDangling(const Drawing& drawing) {
   std::error_code ec;
@@ -328,9 +174,9 @@ void BatchRun::ended(const Ended& e, Progress* progress) {
   task.row.exit = exitFromWaitStatus(e.waitStatus);
   task.row.signal = signalName(e.waitStatus);
   // The copy's standard error follows the first cadhost's in the same file.
-  task.row.message = failureMessageFromFiles(outcome, e.waitStatus, mOptions.timeout,
-                                             drawing.result + kStderr, task.errorsFrom,
-                                             drawing.result + kTranscript);
+  task.row.message =
+      failureMessageFromFiles(outcome, e.waitStatus, mOptions.timeout, drawing.result + kStderr,
+                              task.errorsFrom, drawing.result + kTranscript);
   if (!task.copying) task.counts = readCensus(drawing.result + kCensus);
   if (task.copying) mKillHook.passed(KillHook::Moment::kCopy);
   if (task.copying || outcome != Outcome::kDone || !mOptions.inPlace) {
@@ -348,7 +194,8 @@ void BatchRun::ended(const Ended& e, Progress* progress) {
   }
   task.copying = true;
   task.errorsFrom = fileSize(drawing.result + kStderr);
-  if (!mPool->start(e.tag, copyRun(drawing), &error)) refuseInPlace(task, error, progress);
+  if (!mPool->start(e.tag, copyRun(mOptions, mCadhost, mReadThreads, drawing), &error))
+    refuseInPlace(task, error, progress);
 }
 
 int BatchRun::run() {
@@ -428,8 +275,8 @@ int BatchRun::run() {
                                  : planFor(logged ? &previous->second : nullptr, drawing.input,
                                            resultOf(drawing), mOptions);
     ReportRow saved;
-    if (plan != Plan::kSkip && mOptions.resume && !drawing.dangling &&
-        savedBeforeLogged(drawing, logged ? &previous->second : nullptr, &saved)) {
+    if (plan != Plan::kSkip && mOptions.resume && mOptions.inPlace && !drawing.dangling &&
+        savedBeforeLogged(drawing, logged ? &previous->second : nullptr, shardName(), &saved)) {
       mRows[saved.path] = saved;
       plan = Plan::kSkip;
     } else if (plan == Plan::kRun && logged) {
@@ -539,45 +386,5 @@ int BatchRun::run() {
 }  // namespace
 
 int runBatch(const Options& options) { return BatchRun(options).run(); }
-
-int mergeReports(const Options& options) {
-  // Merged into a run's log: that log's run must not be writing it.
-  RunLock lock;
-  static const std::regex logName(R"(cadbatch(\.shard-\d+-of-\d+)?\.jsonl)");
-  if (std::regex_match(fs::path(options.merge[0]).filename().string(), logName) &&
-      !lockLog(&lock, options.merge[0]))
-    return kBadRun;
-  std::map<std::string, ReportRow> byPath;
-  std::string error;
-  for (size_t i = 1; i < options.merge.size(); ++i) {
-    std::vector<ReportRow> rows;
-    if (!readReport(options.merge[i], &rows, &error)) {
-      complain(error);
-      return kBadRun;
-    }
-    // A drawing in two reports (a shard run again): the row that ended last counts.
-    for (ReportRow& row : rows) {
-      auto placed = byPath.emplace(row.path, row);
-      if (!placed.second && row.finished >= placed.first->second.finished)
-        placed.first->second = std::move(row);
-    }
-  }
-  std::vector<ReportRow> merged;
-  for (auto& row : byPath) merged.push_back(std::move(row.second));
-  SummaryOf of = summaryOfRows(merged);
-  if (!writeReportSaying(options.merge[0], merged) ||
-      (!options.html.empty() && !writeHtmlReportSaying(options.html, merged, {}, of)))
-    return kBadRun;
-  // A shard with no row: its drawings are not in the merge.
-  std::vector<std::string> missing = missingShards(merged);
-  for (const std::string& shard : missing)
-    complain("warning: no row of shard " + shard + " is in the reports merged");
-  std::fputs(summaryTable(merged, of).c_str(), stdout);
-  std::fflush(stdout);
-  if (!missing.empty()) return kSomeFailed;
-  for (const ReportRow& row : merged)
-    if (row.outcome != Outcome::kDone) return kSomeFailed;
-  return kAllDone;
-}
 
 }  // namespace cadbatch

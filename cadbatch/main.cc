@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cadbatch/batch_run.h"
+#include "cadbatch/merge_reports.h"
 #include "cadbatch/options.h"
 #include "cadbatch/test_hooks.h"
 

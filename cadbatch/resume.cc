@@ -5,6 +5,8 @@
 #include "cadbatch/fingerprint.h"
 #include "cadbatch/in_place.h"
 #include "cadbatch/report_file.h"
+#include "cadbatch/run_files.h"
+#include "cadbatch/saved_result.h"
 
 namespace cadbatch {
 
@@ -44,6 +46,28 @@ Plan planFor(const ReportRow* previous, const std::string& input, const std::str
   }
   return previous && stillDone(*previous, input, result, options.inPlace) ? Plan::kSkip
                                                                           : Plan::kRun;
+}
+
+bool savedBeforeLogged(const Drawing& drawing, const ReportRow* previous, const std::string& shard,
+                       ReportRow* row) {
+  double made = 0;
+  if (!modifiedAt(drawing.result, &made)) return false;
+  if (previous && previous->finished >= made) return false;
+  if (!sameBytes(drawing.input, drawing.result)) return false;
+  RunEnd end;
+  end.kind = RunKind::kInPlace;
+  end.input = drawing.input;
+  end.result = drawing.result;
+  end.census = drawing.result + kCensus;
+  end.resultExists = end.copiedOver = true;
+  end.counts = readCensus(end.census);
+  if (!end.counts.read || !end.counts.saved) return false;
+  *row = ReportRow();
+  row->path = drawing.input;
+  row->shard = shard;
+  settleRow(end, row);
+  modifiedAt(drawing.input, &row->finished);  // when the save over it ended
+  return true;
 }
 
 }  // namespace cadbatch

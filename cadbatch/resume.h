@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cadbatch/drawing_set.h"
 #include "cadbatch/options.h"
 #include "cadbatch/report_row.h"
 #include "json/json.h"
@@ -29,5 +30,12 @@ enum class Plan {
 // is still done (in_place.h); --retry-failed runs only a row that is not done.
 Plan planFor(const ReportRow* previous, const std::string& input, const std::string& result,
              const Options& options);
+
+// With --in-place: a drawing saved over its input by a run that was ended before its
+// row reached the log. The input holds its result's bytes, its result is newer than
+// the row the log has (a run removes the result first), and its census says what was
+// saved; *row is then made again from that census (with the shard's name).
+bool savedBeforeLogged(const Drawing& drawing, const ReportRow* previous, const std::string& shard,
+                       ReportRow* row);
 
 }  // namespace cadbatch
