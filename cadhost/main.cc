@@ -14,9 +14,9 @@
 #include "acad/script_input.h"
 #include "acad/terminal_input.h"
 #include "acdb15/database_exit.h"
-#include "drawingfile/drawing_file.h"
 #include "acrx15/console.h"
 #include "acrx15/fault.h"
+#include "acrx15/run_end.h"
 #include "acrx15/strict.h"
 #include "cadhost/command_line.h"
 #include "cadhost/phase_times.h"
@@ -25,6 +25,7 @@
 #include "cadhost/svg_writer.h"
 #include "cadhost/sysvar_setting.h"
 #include "dbdatabase.h"
+#include "drawingfile/drawing_file.h"
 
 namespace {
 
@@ -221,6 +222,7 @@ int main(int argc, char** argv) {
       if (!options.proxyCensus.empty()) censusAsSaved = cadhost::countProxies(db.get());
       std::string warning;
       bool saved = hostdb::writeDrawingFile(db.get(), options.save, &error, &warning);
+      if (saved) hostrx::noteDrawingSaved();
       if (!saved) {
         programError(error);
         status = std::max(status, kBadRun);

@@ -1,7 +1,7 @@
 # cadhost_add_module(NAME SOURCES...): NAME.so, a module that cadhost loads. It has no
 # "lib" prefix and exports nothing but acrxEntryPoint and the two support exports
 # (acrxGetApiVersion, _SetacrxPtp); cadhost::module brings the include folder, the
-# host libraries, the support archive, the export list and the free/delete[] wraps.
+# host libraries, the support archive, the export list and the free/delete[] and exit wraps.
 # Used by this project's own modules and, installed, by every module author.
 function(cadhost_add_module name)
   if(NOT ARGN)

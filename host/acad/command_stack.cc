@@ -1,14 +1,19 @@
 // The command stack: registered in the system registry as "ACAD_REGISTERED_COMMANDS",
-// its class "AcEdCommandStack" in the "ClassDictionary".
+// its class "AcEdCommandStack" in the "ClassDictionary". A module that deletes it
+// (it takes it from the registry) breaks a rule: the host keeps its stack whole.
 #include "acad/command_stack.h"
 
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <new>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "acad/name_key.h"
+#include "acrx15/module_code.h"
+#include "acrx15/strict.h"
 #include "rxclass.h"
 #include "rxregsvc.h"
 
@@ -16,8 +21,46 @@ namespace {
 
 AcRxClass* g_stackClass = nullptr;
 
+struct StackState {
+  std::unordered_map<std::string, std::vector<std::unique_ptr<hostacad::Command>>> groups;
+  std::unordered_map<std::string, hostacad::Command*> byGlobal;
+  std::unordered_map<std::string, hostacad::Command*> byLocal;
+};
+
+class CommandStack;
+CommandStack& theStack();
+// The stack a module deleted, and its state, until operator delete restores it.
+const void* g_keptStack = nullptr;
+StackState* g_keptState = nullptr;
+
 class CommandStack : public AcEdCommandStack {
  public:
+  CommandStack() : mState(new StackState) {}
+  // The state is a pointer of its own, so that a module's delete, which runs this
+  // destructor, can leave it alone.
+  ~CommandStack() override {
+    const hostrx::ModuleCode* code = hostrx::runningModuleCode();
+    if (code && this == &theStack()) {
+      hoststrict::violation(
+          "delete", "the command stack",
+          "deleted by module " + code->name + " in " + code->function + "; the host keeps it");
+      g_keptStack = this;
+      g_keptState = mState;
+      return;
+    }
+    delete mState;
+  }
+  // The stack a module deleted gets its identity back and is not freed.
+  static void operator delete(void* p) {
+    if (p && p == g_keptStack) {
+      new (p) CommandStack(g_keptState);
+      g_keptStack = nullptr;
+      g_keptState = nullptr;
+      return;
+    }
+    ::operator delete(p);
+  }
+
   Acad::ErrorStatus addCommand(const char* group, const char* globalName,
                                const char* localName, Adesk::Int32 flags,
                                AcRxFunctionPtr function, AcEdUIContext*, int, void*,
@@ -35,23 +78,23 @@ class CommandStack : public AcEdCommandStack {
     command->localName = localName;
     command->flags = flags;
     command->function = function;
-    mByGlobal[globalKey] = command.get();
-    mByLocal[localKey] = command.get();
-    mGroups[hostacad::upperKey(group)].push_back(std::move(command));
+    mState->byGlobal[globalKey] = command.get();
+    mState->byLocal[localKey] = command.get();
+    mState->groups[hostacad::upperKey(group)].push_back(std::move(command));
     return Acad::eOk;
   }
 
   Acad::ErrorStatus removeCmd(const char* group, const char* globalName) override {
     if (!group || !globalName) return Acad::eInvalidInput;
-    auto g = mGroups.find(hostacad::upperKey(group));
-    if (g == mGroups.end()) return Acad::eKeyNotFound;
+    auto g = mState->groups.find(hostacad::upperKey(group));
+    if (g == mState->groups.end()) return Acad::eKeyNotFound;
     std::string key = hostacad::upperKey(globalName);
     auto& commands = g->second;
     for (size_t i = 0; i < commands.size(); ++i) {
       if (hostacad::upperKey(commands[i]->globalName) != key) continue;
       forget(*commands[i]);
       commands.erase(commands.begin() + static_cast<std::ptrdiff_t>(i));
-      if (commands.empty()) mGroups.erase(g);
+      if (commands.empty()) mState->groups.erase(g);
       return Acad::eOk;
     }
     return Acad::eKeyNotFound;
@@ -59,37 +102,37 @@ class CommandStack : public AcEdCommandStack {
 
   Acad::ErrorStatus removeGroup(const char* group) override {
     if (!group) return Acad::eInvalidInput;
-    auto g = mGroups.find(hostacad::upperKey(group));
-    if (g == mGroups.end()) return Acad::eKeyNotFound;
+    auto g = mState->groups.find(hostacad::upperKey(group));
+    if (g == mState->groups.end()) return Acad::eKeyNotFound;
     for (auto& command : g->second) forget(*command);
-    mGroups.erase(g);
+    mState->groups.erase(g);
     return Acad::eOk;
   }
 
   const hostacad::Command* find(const std::string& name, bool globalOnly) const {
     std::string key = hostacad::upperKey(name);
     if (!globalOnly) {
-      auto local = mByLocal.find(key);
-      if (local != mByLocal.end()) return local->second;
+      auto local = mState->byLocal.find(key);
+      if (local != mState->byLocal.end()) return local->second;
     }
-    auto global = mByGlobal.find(key);
-    return global == mByGlobal.end() ? nullptr : global->second;
+    auto global = mState->byGlobal.find(key);
+    return global == mState->byGlobal.end() ? nullptr : global->second;
   }
 
-  size_t count() const { return mByGlobal.size(); }
+  size_t count() const { return mState->byGlobal.size(); }
 
   std::vector<std::string> names(bool globalOnly) const {
     std::vector<std::string> out;
-    for (const auto& entry : mByGlobal) out.push_back(entry.second->globalName);
+    for (const auto& entry : mState->byGlobal) out.push_back(entry.second->globalName);
     if (!globalOnly)
-      for (const auto& entry : mByLocal)
-        if (!mByGlobal.count(entry.first)) out.push_back(entry.second->localName);
+      for (const auto& entry : mState->byLocal)
+        if (!mState->byGlobal.count(entry.first)) out.push_back(entry.second->localName);
     return out;
   }
 
   std::vector<hostacad::Command> removeIf(const std::function<bool(const hostacad::Command&)>& drop) {
     std::vector<hostacad::Command> removed;
-    for (auto g = mGroups.begin(); g != mGroups.end();) {
+    for (auto g = mState->groups.begin(); g != mState->groups.end();) {
       auto& commands = g->second;
       for (size_t i = 0; i < commands.size();) {
         if (!drop(*commands[i])) {
@@ -100,7 +143,7 @@ class CommandStack : public AcEdCommandStack {
         removed.push_back(*commands[i]);
         commands.erase(commands.begin() + static_cast<std::ptrdiff_t>(i));
       }
-      g = commands.empty() ? mGroups.erase(g) : std::next(g);
+      g = commands.empty() ? mState->groups.erase(g) : std::next(g);
     }
     std::sort(removed.begin(), removed.end(),
               [](const hostacad::Command& a, const hostacad::Command& b) {
@@ -110,16 +153,18 @@ class CommandStack : public AcEdCommandStack {
   }
 
  private:
-  bool taken(const std::string& key) const { return mByGlobal.count(key) || mByLocal.count(key); }
-
-  void forget(const hostacad::Command& command) {
-    mByGlobal.erase(hostacad::upperKey(command.globalName));
-    mByLocal.erase(hostacad::upperKey(command.localName));
+  bool taken(const std::string& key) const {
+    return mState->byGlobal.count(key) || mState->byLocal.count(key);
   }
 
-  std::unordered_map<std::string, std::vector<std::unique_ptr<hostacad::Command>>> mGroups;
-  std::unordered_map<std::string, hostacad::Command*> mByGlobal;
-  std::unordered_map<std::string, hostacad::Command*> mByLocal;
+  void forget(const hostacad::Command& command) {
+    mState->byGlobal.erase(hostacad::upperKey(command.globalName));
+    mState->byLocal.erase(hostacad::upperKey(command.localName));
+  }
+
+  explicit CommandStack(StackState* kept) : mState(kept) {}
+
+  StackState* mState;
 };
 
 // The stack lives as long as the library; the registry holds it under its key.

@@ -7,11 +7,13 @@
 #include "acad/name_key.h"
 #include "acad/script_input.h"
 #include "acad/selection.h"
-#include "drawingfile/drawing_file.h"
+#include "acdb15/host_drawing.h"
 #include "acrx15/console.h"
 #include "acrx15/fault.h"
+#include "acrx15/module_code.h"
 #include "acrx15/strict.h"
 #include "dbapserv.h"
+#include "drawingfile/drawing_file.h"
 
 namespace hostacad {
 namespace {
@@ -89,6 +91,7 @@ void HostSession::setDatabase(AcDbDatabase* db) {
   // The pick-first selection holds ids of the drawing it was made in.
   if (db != database()) clearPickFirst();
   s_pServices->setWorkingDatabase(db);
+  hostdb::setHostDrawing(db);
 }
 
 AcDbDatabase* HostSession::database() const { return s_pServices->workingDatabase(); }
@@ -143,8 +146,18 @@ void HostSession::runCommandLine(const std::string& line, ScriptInput& input) {
   AcRxFunctionPtr function = command->function;
   dropAbandonedSelectionSets();
   setRunningCommandFlags(command->flags);
-  function();
+  AcDbDatabase* working = database();
+  // An exception leaving the command ends it there: reported, and what it left
+  // open is closed as at any command end.
+  hostrx::callModuleCode(mModules.moduleOfCode(reinterpret_cast<const void*>(function)),
+                         "command " + commandName, function);
   setRunningCommandFlags(-1);
+  if (database() != working) {
+    hoststrict::violation(commandName, "the working drawing",
+                          "changed by the command and not set back when it returned; "
+                          "the host set it back");
+    setDatabase(working);
+  }
   hoststrict::commandEnded(commandName);
   clearPickFirst();
   dropAbandonedSelectionSets();

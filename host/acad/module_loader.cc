@@ -8,7 +8,10 @@
 
 #include "acad/command_stack.h"
 #include "acrx15/app_flags.h"
+#include "acrx15/class_events.h"
+#include "acrx15/module_code.h"
 #include "acrx15/strict.h"
+#include "rxclass.h"
 #include "rxregsvc.h"
 
 namespace hostacad {
@@ -30,6 +33,14 @@ std::string realPath(const std::string& path) {
   return result;
 }
 
+// True when code lies in the image of the module whose link map is own.
+bool inImage(struct link_map* own, const void* code) {
+  Dl_info info;
+  struct link_map* map = nullptr;
+  return own && dladdr1(code, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) != 0 &&
+         map == own;
+}
+
 bool keepMapped() {
   const char* keep = getenv("CADHOST_KEEP_MAPPED");
   return keep && std::string(keep) == "1";
@@ -46,6 +57,15 @@ const LoadedModule* ModuleLoader::find(const std::string& nameOrPath) const {
   std::string name = moduleName(nameOrPath);
   for (const LoadedModule& module : mModules)
     if (module.name == name) return &module;
+  return nullptr;
+}
+
+const void* ModuleLoader::moduleOfCode(const void* code) const {
+  for (const LoadedModule& module : mModules) {
+    struct link_map* own = nullptr;
+    if (dlinfo(module.handle, RTLD_DI_LINKMAP, &own) == 0 && inImage(own, code))
+      return module.handle;
+  }
   return nullptr;
 }
 
@@ -89,13 +109,19 @@ bool ModuleLoader::load(const std::string& nameOrPath, std::string* reason) {
   module.handle = handle;
   module.entry = entry;
   setPtp(&g_hostTable);
-  AcRx::AppRetCode result = entry(AcRx::kInitAppMsg, handle);
+  hostrx::nameModule(handle, name);
+  AcRx::AppRetCode result = AcRx::kRetError;
+  bool returned = hostrx::callModuleCode(handle, "acrxEntryPoint (initialise)",
+                                         [&] { result = entry(AcRx::kInitAppMsg, handle); });
   hoststrict::commandEnded(name + " load");
-  if (result != AcRx::kRetOK) {
+  if (!returned || result != AcRx::kRetOK) {
     // The host does not keep a module that refuses to start; it may clean up.
-    *reason = "acrxEntryPoint answered the initialise message with " + std::to_string(result);
+    *reason = returned
+                  ? "acrxEntryPoint answered the initialise message with " + std::to_string(result)
+                  : std::string("an exception left acrxEntryPoint's initialise message");
     sendUnload(module);
     hostrx::forgetApp(handle);
+    hostrx::forgetModuleName(handle);
     unmap(handle);
     return false;
   }
@@ -115,6 +141,7 @@ bool ModuleLoader::unload(const std::string& nameOrPath, std::string* reason) {
     mModules.erase(mModules.begin() + static_cast<std::ptrdiff_t>(i));
     sendUnload(module);
     hostrx::forgetApp(module.handle);
+    hostrx::forgetModuleName(module.handle);
     unmap(module.handle);
     return true;
   }
@@ -122,23 +149,40 @@ bool ModuleLoader::unload(const std::string& nameOrPath, std::string* reason) {
   return false;
 }
 
+// Whatever the unload message answers (an error, or an exception leaving it), the
+// module goes: what it left registered is removed and reported, so that nothing
+// later runs its unmapped code.
 void ModuleLoader::sendUnload(const LoadedModule& module) {
-  module.entry(AcRx::kUnloadAppMsg, module.handle);
-  dropCommandsLeft(module);
+  hostrx::callModuleCode(module.handle, "acrxEntryPoint (unload)",
+                         [&] { module.entry(AcRx::kUnloadAppMsg, module.handle); });
+  struct link_map* own = nullptr;
+  if (dlinfo(module.handle, RTLD_DI_LINKMAP, &own) != 0) own = nullptr;
+  dropCommandsLeft(module, own);
+  deleteClassesLeft(module, own);
   hoststrict::commandEnded(module.name + " unload");
+}
+
+// A class of a module that is going away would have the save or the next read call
+// its unmapped code: each one still registered after message 2 is a violation, and
+// deleted as the module should have done, its objects becoming proxies of its
+// application.
+void ModuleLoader::deleteClassesLeft(const LoadedModule& module, struct link_map* own) {
+  std::vector<AcRxClass*> left = hostrx::classesOfModule(
+      module.handle, [own](const void* code) { return inImage(own, code); });
+  for (AcRxClass* cls : left) {
+    hoststrict::violation(module.name + " unload", std::string("class ") + cls->name(),
+                          "still registered when the module was unloaded; deleted, its "
+                          "objects kept as proxies");
+    deleteAcRxClass(cls);
+  }
 }
 
 // A command whose function lies in a module that is going away would run unmapped
 // code: each one still registered after message 2 is a violation, and dropped.
-void ModuleLoader::dropCommandsLeft(const LoadedModule& module) {
-  struct link_map* own = nullptr;
-  if (dlinfo(module.handle, RTLD_DI_LINKMAP, &own) != 0 || !own) return;
+void ModuleLoader::dropCommandsLeft(const LoadedModule& module, struct link_map* own) {
+  if (!own) return;
   std::vector<Command> left = removeCommandsIf([own](const Command& command) {
-    Dl_info info;
-    struct link_map* map = nullptr;
-    return dladdr1(reinterpret_cast<void*>(command.function), &info,
-                   reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) != 0 &&
-           map == own;
+    return inImage(own, reinterpret_cast<const void*>(command.function));
   });
   for (const Command& command : left)
     hoststrict::violation(module.name + " unload",
@@ -158,6 +202,7 @@ void ModuleLoader::retireAll() {
 void ModuleLoader::unmapAll() {
   for (void* handle : mRetired) {
     hostrx::forgetApp(handle);
+    hostrx::forgetModuleName(handle);
     unmap(handle);
   }
   mRetired.clear();

@@ -11,6 +11,8 @@
 #include "acad/module_search.h"
 #include "rxdefs.h"
 
+struct link_map;
+
 namespace hostacad {
 
 typedef AcRx::AppRetCode (*EntryPoint)(AcRx::AppMsgCode msg, void* appId);
@@ -33,7 +35,8 @@ class ModuleLoader {
   // Maps a module and sends it message 1. False with the reason; nothing stays
   // loaded then.
   bool load(const std::string& nameOrPath, std::string* reason);
-  // Sends message 2 and unmaps the module. Refused for a module that is not loaded
+  // Sends message 2 and unmaps the module; the commands and classes it left
+  // registered are removed, and reported. Refused for a module that is not loaded
   // or did not call acrxUnlockApplication.
   bool unload(const std::string& nameOrPath, std::string* reason);
   // The end of a run: message 2 to every module, the latest first (cadhost closes
@@ -42,11 +45,14 @@ class ModuleLoader {
   void unmapAll();
 
   const LoadedModule* find(const std::string& nameOrPath) const;
+  // The handle of the loaded module whose image holds code; null when none does.
+  const void* moduleOfCode(const void* code) const;
   const std::vector<LoadedModule>& modules() const { return mModules; }
 
  private:
   void sendUnload(const LoadedModule& module);
-  void dropCommandsLeft(const LoadedModule& module);
+  void dropCommandsLeft(const LoadedModule& module, struct link_map* own);
+  void deleteClassesLeft(const LoadedModule& module, struct link_map* own);
   static void unmap(void* handle);
 
   std::vector<LoadedModule> mModules;  // in load order

@@ -9,6 +9,7 @@
 #include "acdb15/open_rules.h"
 #include "acdb15/proxy_data.h"
 #include "acrx15/class_events.h"
+#include "acrx15/module_code.h"
 #include "dbproxy.h"
 
 namespace hostdb {
@@ -19,7 +20,9 @@ void convertToProxy(AcDbDatabase* db, AcDbStub& stub, AcDbObject* o, const AcRxC
   DrawingFiler filer(db, &entry, o);
   {
     HostReadOpen open(o);
-    o->dwgOutFields(&filer);
+    // An exception leaving it is reported; the proxy keeps what was written.
+    hostrx::callModuleCode(hostrx::classOwner(cls), std::string(cls->name()) + "::dwgOutFields",
+                           [&] { o->dwgOutFields(&filer); });
   }
   AcDbObject* proxy = nullptr;
   ProxyData* data = nullptr;

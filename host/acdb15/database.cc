@@ -1,10 +1,13 @@
 // A drawing: its three tables, its named objects dictionary and its settings.
 #include "acdb15/database_data.h"
 #include "acdb15/fault_hooks.h"
+#include "acdb15/host_drawing.h"
 #include "acdb15/object_tracking.h"
 #include "acdb15/open_rules.h"
 #include "dbapserv.h"
 #include "dbdict.h"
+
+#include <new>
 
 namespace hostdb {
 namespace {
@@ -36,7 +39,12 @@ AcDbDatabase::AcDbDatabase() : mData(new AcDbDatabaseData(this)) {
 }
 
 AcDbDatabase::~AcDbDatabase() {
-  if (s_pServices && s_pServices->workingDatabase() == this) s_pServices->setWorkingDatabase(nullptr);
+  if (hostdb::keepFromModuleDelete(this, mData)) return;  // operator delete restores it
+  // A side database deleted while it is the working one: the host's drawing works again.
+  if (s_pServices && s_pServices->workingDatabase() == this)
+    s_pServices->setWorkingDatabase(hostdb::hostDrawing() == this ? nullptr
+                                                                  : hostdb::hostDrawing());
+  if (hostdb::hostDrawing() == this) hostdb::setHostDrawing(nullptr);
   for (AcDbStub& s : mData->stubs) {
     AcDbObject* o = s.object;
     if (!o || hostdb::isDead(o)) continue;
@@ -46,6 +54,18 @@ AcDbDatabase::~AcDbDatabase() {
   }
   delete mData;
   hostdb::databaseDestroyed(this);
+}
+
+// The host's drawing deleted by a module was left whole by the destructor: it gets
+// its identity back (the destructor chain reset it) and is not freed.
+AcDbDatabase::AcDbDatabase(AcDbDatabaseData* kept) : mData(kept) {}
+
+void AcDbDatabase::operator delete(void* p) {
+  if (void* kept = hostdb::takeKeptDrawing(p)) {
+    new (p) AcDbDatabase(static_cast<AcDbDatabaseData*>(kept));
+    return;
+  }
+  ::operator delete(p);
 }
 
 namespace {

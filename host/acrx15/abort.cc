@@ -1,10 +1,12 @@
-// acrx_abort: the message on the command line, then the host ends at once.
+// acrx_abort: the message on the command line, then the host ends at once: with
+// status 3 (nothing saved), or 2 when the drawing was saved before.
 #include <cstdarg>
 #include <cstdio>
 #include <unistd.h>
 
 #include "acrx15/console.h"
 #include "acrx15/fault.h"
+#include "acrx15/run_end.h"
 #include "acrx15/strict.h"
 #include "rxregsvc.h"
 
@@ -18,5 +20,5 @@ void acrx_abort(const char* format, ...) {
   hoststrict::setAborted();
   hostfault::writeLog(nullptr);  // the faults met up to the abort
   std::fflush(stderr);
-  _exit(3);  // no exit handlers: the drawing must not be saved
+  _exit(hostrx::moduleEndStatus());  // no exit handlers: the drawing must not be saved
 }

@@ -4,6 +4,8 @@
 // learnt of it until it changes. Stand-in only.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 class AcRxClass;
 
@@ -14,4 +16,12 @@ void addClassDeletedListener(ClassDeletedListener listener);
 // Grows whenever a descriptor is made or deleted or a parent link changes: facts
 // about derivation learnt under one value hold while it stays.
 extern uint64_t gClassTreeVersion;
+
+// The module that registered a class (null: none known).
+const void* classOwner(const AcRxClass* cls);
+// The classes still registered that a module registered, or whose constructor
+// lies in its code (inModule tells), by name: what the host deletes when the
+// module goes and leaves them.
+std::vector<AcRxClass*> classesOfModule(const void* module,
+                                        const std::function<bool(const void* code)>& inModule);
 }  // namespace hostrx

@@ -1,8 +1,11 @@
 // Runtime class descriptors: registration by name, the parent links and deletion.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "acrx15/class_events.h"
 #include "acrx15/fault.h"
+#include "acrx15/module_code.h"
 #include "acrx15/strict.h"
 #include "acrx15/sys_registry.h"
 #include "rxclass.h"
@@ -13,6 +16,9 @@ struct AcRxClass::Data {
   int proxyFlags = 0, dwgVersion = 0, maintenanceVersion = 0;
   AcRxPseudoConstructor constructor = nullptr;
   AcRxClass* parent = nullptr;
+  // The module whose code registered it (null: the host's own, or made where no
+  // module call was under way).
+  const void* owner = nullptr;
   // Each text is registered as lent at its first handing out: the texts never
   // change, so later calls cost nothing.
   bool nameLent = false, appNameLent = false, dxfNameLent = false;
@@ -88,6 +94,25 @@ AcRxObject* AcRxClass::create() const { return mData->constructor ? mData->const
 
 namespace hostrx {
 
+const void* classOwner(const AcRxClass* cls) {
+  return cls ? AcRxClassRegistry::data(cls).owner : nullptr;
+}
+
+std::vector<AcRxClass*> classesOfModule(const void* module,
+                                        const std::function<bool(const void* code)>& inModule) {
+  std::vector<AcRxClass*> out;
+  for (const AcRxClass* c : sysRegistry().live) {
+    auto& d = AcRxClassRegistry::data(c);
+    if (d.owner == module ||
+        (d.constructor && inModule(reinterpret_cast<const void*>(d.constructor))))
+      out.push_back(const_cast<AcRxClass*>(c));
+  }
+  std::sort(out.begin(), out.end(), [](AcRxClass* a, AcRxClass* b) {
+    return AcRxClassRegistry::data(a).name < AcRxClassRegistry::data(b).name;
+  });
+  return out;
+}
+
 AcRxClass* makeBuiltInClass(SysRegistry& reg, const char* name, AcRxClass* parent) {
   AcRxClass* cls = AcRxClassRegistry::make(name, parent ? parent->name() : nullptr);
   AcRxClassRegistry::data(cls).parent = parent;
@@ -115,6 +140,7 @@ AcRxClass* newAcRxClass(const char* className, const char* parentClassName, int 
   d.maintenanceVersion = maintenanceVersion;
   d.proxyFlags = proxyFlags;
   d.constructor = pseudoConstructor;
+  if (const hostrx::ModuleCode* code = hostrx::runningModuleCode()) d.owner = code->module;
   if (dxfName) d.dxfName = dxfName, d.hasDxfName = true;
   if (appName) d.appName = appName, d.hasAppName = true;
   reg.classes.atPut(className, cls);

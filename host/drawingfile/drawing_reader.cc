@@ -33,9 +33,10 @@
 #include "acdb15/proxy_data.h"
 #include "acdb15/symbol_tables.h"
 #include "acdb15/xrecord.h"
+#include "acrx15/class_events.h"
 #include "acrx15/fault.h"
+#include "acrx15/module_code.h"
 #include "acutads.h"
-#include "json/node.h"
 #include "dbents.h"
 #include "drawingfile/drawing_file.h"
 #include "drawingfile/entry_events.h"
@@ -44,6 +45,7 @@
 #include "drawingfile/file_text_stream.h"
 #include "drawingfile/rapidjson_headers.h"
 #include "drawingfile/text_place.h"
+#include "json/node.h"
 #include "rxregsvc.h"
 
 namespace hostdb {
@@ -213,8 +215,18 @@ bool Reader::fileIn(AcDbObject* o, const hjson::Node& entry) {
   // apply to the host itself.
   AcDbObjectState::set(o, kOpenForWrite, true);
   DrawingFiler filer(mDb, &entry, o);
-  Acad::ErrorStatus es = o->dwgInFields(&filer);
+  Acad::ErrorStatus es = Acad::eOk;
+  AcRxClass* cls = o->isA();
+  // A module's class reads itself; an exception leaving it refuses the drawing.
+  bool returned = isHostClass(cls)
+                      ? (es = o->dwgInFields(&filer), true)
+                      : hostrx::callModuleCode(hostrx::classOwner(cls),
+                                               std::string(cls->name()) + "::dwgInFields",
+                                               [&] { es = o->dwgInFields(&filer); });
   AcDbObjectState::set(o, kOpenForWrite, false);
+  if (!returned)
+    return fail(&entry, std::string(cls->name()) + " " + handleText(o) +
+                            " could not be read: an exception left its dwgInFields");
   if (!filer.error().empty()) return failWith(filer.error());
   if (es != Acad::eOk)
     return fail(&entry, std::string(o->isA()->name()) + " " + handleText(o) +
@@ -379,7 +391,9 @@ AcDbObject* makeModuleObject(const char* className, bool* hostClass) {
     *hostClass = true;
     return nullptr;
   }
-  AcRxObject* made = cls->create();
+  AcRxObject* made = nullptr;
+  hostrx::callModuleCode(hostrx::classOwner(cls), std::string(cls->name()) + " constructor",
+                         [&] { made = cls->create(); });
   if (!made) return nullptr;
   AcDbObject* o = AcDbObject::cast(made);
   if (!o || AcDbEntity::cast(o)) {

@@ -9,18 +9,20 @@
 
 #include "acdb15/database_data.h"
 #include "acdb15/dictionary_entries.h"
-#include "drawingfile/drawing_file.h"
 #include "acdb15/drawing_filer.h"
-#include "acdb15/entry_text.h"
 #include "acdb15/entity_types.h"
+#include "acdb15/entry_text.h"
 #include "acdb15/object_state.h"
 #include "acdb15/open_rules.h"
 #include "acdb15/proxy_data.h"
 #include "acdb15/symbol_tables.h"
 #include "acdb15/xrecord.h"
+#include "acrx15/class_events.h"
+#include "acrx15/module_code.h"
 #include "acutads.h"
-#include "fileio/file_replacement.h"
+#include "drawingfile/drawing_file.h"
 #include "drawingfile/text_sink.h"
+#include "fileio/file_replacement.h"
 
 namespace hostdb {
 namespace {
@@ -83,10 +85,17 @@ bool Writer::entryOf(AcDbObject* o, const char* type, int level, bool withEntiti
   if (AcDbStub* stub = stubOf(o)) stub->handle.getIntoAsciiBuffer(handle, sizeof handle);
   EntryText::quoted(handle, std::strlen(handle), &mText.namedMember("handle", 6));
   DrawingFiler filer(mDb, &mText, o);
-  Acad::ErrorStatus es;
+  Acad::ErrorStatus es = Acad::eOk;
   {
     HostReadOpen open(o);
-    es = o->dwgOutFields(&filer);
+    // A module's class writes itself; an exception leaving it fails the save.
+    if (!moduleClass) es = o->dwgOutFields(&filer);
+    else if (!hostrx::callModuleCode(hostrx::classOwner(cls),
+                                     std::string(cls->name()) + "::dwgOutFields",
+                                     [&] { es = o->dwgOutFields(&filer); }))
+      return fail(o, std::string(cls->name()) +
+                         " could not be saved: an exception left its "
+                         "dwgOutFields");
   }
   // A field the file cannot hold as it is (an id of the wrong kind) stops the save.
   if (!filer.error().empty()) return fail(nullptr, filer.error());

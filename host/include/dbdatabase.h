@@ -15,6 +15,8 @@ class AcDbDatabase : public AcRxObject {
   // objects dictionary.
   AcDbDatabase();
   ~AcDbDatabase() override;
+  // The host's own drawing is never freed by a module's delete.
+  static void operator delete(void* p);
   static AcRxClass* desc();
   AcRxClass* isA() const override;
 
@@ -40,5 +42,6 @@ class AcDbDatabase : public AcRxObject {
   AcDbDatabaseData* data() const { return mData; }  // the stand-in's own state
 
  private:
+  explicit AcDbDatabase(AcDbDatabaseData* kept);
   AcDbDatabaseData* mData;
 };
