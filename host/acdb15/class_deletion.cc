@@ -71,7 +71,13 @@ void onClassDeleted(const AcRxClass* deleted) {
       AcDbObject* o = stub.object;
       if (!o || isDead(o)) continue;
       AcRxClass* cls = o->isA();
-      if (cls == deleted || (cls && cls->isDerivedFrom(deleted))) convertToProxy(db, stub, o, cls);
+      if (cls == deleted || (cls && cls->isDerivedFrom(deleted))) {
+        convertToProxy(db, stub, o, cls);
+      } else if (stub.className == deleted->name()) {
+        // Entered as of this class, and its isA() no longer says so (a careless
+        // module clears its descriptor before the host deletes it).
+        convertToProxy(db, stub, o, deleted);
+      }
     }
   }
 }
