@@ -36,11 +36,15 @@ std::string moduleNameOf(const void* module) {
   return it == names().end() ? std::string("a module") : it->second;
 }
 
+std::string exceptionText(const std::exception* caught) {
+  return caught ? "an exception left it: \"" + std::string(caught->what()) + "\""
+                : std::string("an exception that is not a std::exception left it");
+}
+
 void reportModuleException(const void* module, const std::string& function,
                            const std::exception* caught) {
-  std::string what = caught ? "an exception left it: \"" + std::string(caught->what()) + "\""
-                            : std::string("an exception that is not a std::exception left it");
-  hoststrict::violation(function, "module " + moduleNameOf(module), what + "; the host goes on");
+  hoststrict::violation(function, "module " + moduleNameOf(module),
+                        exceptionText(caught) + "; the host goes on");
 }
 
 }  // namespace hostrx

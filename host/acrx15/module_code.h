@@ -34,16 +34,20 @@ void forgetModuleName(const void* module);
 // Its name, or "a module" when the handle is none the loader named.
 std::string moduleNameOf(const void* module);
 
-// Reports an exception that left module code: a violation naming the module, the
-// function and what() (or that it is no std::exception).
+// What an exception that left module code says: "an exception left it: "WHAT""
+// or that it is no std::exception.
+std::string exceptionText(const std::exception* caught);
+// Reports one: a violation naming the module, the function and exceptionText.
 void reportModuleException(const void* module, const std::string& function,
                            const std::exception* caught);
 
-// Calls f as module code. An exception leaving it is reported and the call counts
-// as failed (false); std::bad_alloc goes on to the host's handling of memory that
-// runs out.
+// Calls f as module code. An exception leaving it makes the call fail (false): it
+// is reported as a violation, or, when thrown is given (a filer function, whose
+// failure refuses the read or the save), described there for the caller's error.
+// std::bad_alloc goes on to the host's handling of memory that runs out.
 template <class F>
-bool callModuleCode(const void* module, const std::string& function, F&& f) {
+bool callModuleCode(const void* module, const std::string& function, F&& f,
+                    std::string* thrown = nullptr) {
   ModuleCodeScope scope(module, function);
   try {
     f();
@@ -51,9 +55,11 @@ bool callModuleCode(const void* module, const std::string& function, F&& f) {
   } catch (const std::bad_alloc&) {
     throw;
   } catch (const std::exception& e) {
-    reportModuleException(module, function, &e);
+    if (thrown) *thrown = exceptionText(&e);
+    else reportModuleException(module, function, &e);
   } catch (...) {
-    reportModuleException(module, function, nullptr);
+    if (thrown) *thrown = exceptionText(nullptr);
+    else reportModuleException(module, function, nullptr);
   }
   return false;
 }

@@ -218,15 +218,17 @@ bool Reader::fileIn(AcDbObject* o, const hjson::Node& entry) {
   Acad::ErrorStatus es = Acad::eOk;
   AcRxClass* cls = o->isA();
   // A module's class reads itself; an exception leaving it refuses the drawing.
-  bool returned = isHostClass(cls)
-                      ? (es = o->dwgInFields(&filer), true)
-                      : hostrx::callModuleCode(hostrx::classOwner(cls),
-                                               std::string(cls->name()) + "::dwgInFields",
-                                               [&] { es = o->dwgInFields(&filer); });
+  std::string thrown;
+  bool returned = isHostClass(cls) ? (es = o->dwgInFields(&filer), true)
+                                   : hostrx::callModuleCode(
+                                         hostrx::classOwner(cls),
+                                         std::string(cls->name()) + "::dwgInFields",
+                                         [&] { es = o->dwgInFields(&filer); }, &thrown);
   AcDbObjectState::set(o, kOpenForWrite, false);
   if (!returned)
     return fail(&entry, std::string(cls->name()) + " " + handleText(o) +
-                            " could not be read: an exception left its dwgInFields");
+                            " could not be read: its dwgInFields (module " +
+                            hostrx::moduleNameOf(hostrx::classOwner(cls)) + "): " + thrown);
   if (!filer.error().empty()) return failWith(filer.error());
   if (es != Acad::eOk)
     return fail(&entry, std::string(o->isA()->name()) + " " + handleText(o) +

@@ -89,13 +89,14 @@ bool Writer::entryOf(AcDbObject* o, const char* type, int level, bool withEntiti
   {
     HostReadOpen open(o);
     // A module's class writes itself; an exception leaving it fails the save.
-    if (!moduleClass) es = o->dwgOutFields(&filer);
-    else if (!hostrx::callModuleCode(hostrx::classOwner(cls),
-                                     std::string(cls->name()) + "::dwgOutFields",
-                                     [&] { es = o->dwgOutFields(&filer); }))
-      return fail(o, std::string(cls->name()) +
-                         " could not be saved: an exception left its "
-                         "dwgOutFields");
+    std::string thrown;
+    if (!moduleClass)
+      es = o->dwgOutFields(&filer);
+    else if (!hostrx::callModuleCode(
+                 hostrx::classOwner(cls), std::string(cls->name()) + "::dwgOutFields",
+                 [&] { es = o->dwgOutFields(&filer); }, &thrown))
+      return fail(o, std::string(cls->name()) + " could not be saved: its dwgOutFields (module " +
+                         hostrx::moduleNameOf(hostrx::classOwner(cls)) + "): " + thrown);
   }
   // A field the file cannot hold as it is (an id of the wrong kind) stops the save.
   if (!filer.error().empty()) return fail(nullptr, filer.error());

@@ -33,14 +33,18 @@ CASES = [
     {"name": "an exception that is not a std::exception",
      "script": "MUTHROWINT\n", "status": 2,
      "err": V + r"command MUTHROWINT: module misuse_life: an exception that is not a std::exception left it"},
+    # Out of a filer function, the exception refuses the save or the read (exit 1).
     {"name": "an exception out of dwgOutFields: the save is refused",
-     "script": "MUTHING9\n", "status": 2, "saved": False,
-     "err": V + r"MuLifeThing::dwgOutFields: module misuse_life: an exception left it: \"MuLifeThing cannot write mode 9\"(.*\n)*"
-            r"cadhost: .*saved.json: handle \w+: MuLifeThing could not be saved: an exception left its dwgOutFields"},
+     "script": "MUTHING9\n", "status": 1,
+     "err": r"^cadhost: .*saved.json: handle \w+: MuLifeThing could not be saved: its dwgOutFields "
+            r"\(module misuse_life\): an exception left it: \"MuLifeThing cannot write mode 9\"\n$"},
     {"name": "an exception out of dwgInFields: the drawing is refused",
      "script": "", "drawing": "thing7.json", "status": 1,
-     "err": V + r"MuLifeThing::dwgInFields: module misuse_life: an exception left it: \"MuLifeThing cannot read mode 7\"(.*\n)*"
-            r"cadhost: .*thing7.json: line \d+, column \d+: MuLifeThing B could not be read: an exception left its dwgInFields"},
+     "err": r"^cadhost: .*thing7.json: line \d+, column \d+: MuLifeThing B could not be read: its dwgInFields "
+            r"\(module misuse_life\): an exception left it: \"MuLifeThing cannot read mode 7\"\n$"},
+    {"name": "an exception out of dwgOutFields when its class is deleted at UNLOAD",
+     "script": "MUTHING9\nMUCLASSSTAY\nUNLOAD misuse_life\n", "status": 2,
+     "err": V + r"MuLifeThing::dwgOutFields: module misuse_life: an exception left it: \"MuLifeThing cannot write mode 9\"; the host goes on"},
     # The working drawing and the command stack.
     {"name": "delete of the working drawing",
      "script": "MUDELDRAWING\nMULINE\n", "status": 2,
