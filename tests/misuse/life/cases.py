@@ -59,12 +59,6 @@ CASES = [
      "script": "MUDELSTACK\nMUDELSTACK\nMULINE\n", "status": 2,
      "err": r"^(" + V + r"delete: the command stack: deleted by module misuse_life in command MUDELSTACK; the host keeps it\n){2}$"},
     # The process ended by the module: 3 while nothing is saved, 2 once it is.
-    {"name": "exit(0) in a command", "script": "MULINE\nMUEXIT\n", "status": 3,
-     "err": V + r"exit: module misuse_life: the module ended the process in command MUEXIT \(status 0\); nothing saved"},
-    {"name": "_exit(0) in a command", "script": "MUUEXIT\n", "status": 3,
-     "err": V + r"_exit: module misuse_life: the module ended the process in command MUUEXIT \(status 0\); nothing saved"},
-    {"name": "quick_exit(0) in a command", "script": "MUQEXIT\n", "status": 3,
-     "err": V + r"quick_exit: module misuse_life: the module ended the process in command MUQEXIT \(status 0\); nothing saved"},
     {"name": "exit(0) in the unload message after the save", "script": "MUEXITUNLOAD\nMULINE\n",
      "status": 2,
      "err": V + r"exit: module misuse_life: the module ended the process in acrxEntryPoint \(unload\) \(status 0\); the drawing was saved before"},
@@ -75,4 +69,12 @@ CASES = [
      "err": V + r"exit: module misuse_life: the module ended the process in acrxEntryPoint \(unload\) \(status 0\); nothing saved"},
     {"name": "acrx_abort at UNLOAD, before the save",
      "script": "MUABORTUNLOAD\nUNLOAD misuse_life\n", "status": 3},
+]
+
+# exit and its kin in a command: 3, nothing saved (the line drawn before is lost).
+CASES += [
+    {"name": "%s(0) in a command" % function, "script": "MULINE\n%s\n" % command, "status": 3,
+     "err": V + r"%s: module misuse_life: the module ended the process in command %s "
+                r"\(status 0\); nothing saved" % (function, command)}
+    for function, command in [("exit", "MUEXIT"), ("_exit", "MUUEXIT"), ("quick_exit", "MUQEXIT")]
 ]
