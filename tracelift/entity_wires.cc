@@ -1,5 +1,9 @@
 #include "entity_wires.h"
 
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
 #include "acutads.h"
 #include "brep_edge_wires.h"
 #include "dbbody.h"
@@ -11,21 +15,6 @@
 #include "scoped_object.h"
 
 namespace {
-
-// The blocks entered on the way down to an entity, innermost first, so that a
-// damaged drawing whose block refers to itself cannot send the walk round forever.
-struct EnteredBlock {
-  AcDbObjectId block;
-  const EnteredBlock* outer;
-};
-
-bool alreadyEntered(const EnteredBlock* chain, AcDbObjectId block) {
-  for (; chain; chain = chain->outer)
-    if (chain->block == block) return true;
-  return false;
-}
-
-AmiStatus dispatchEntity(AcDbEntity* entity, AcGeMatrix3d transform, const EnteredBlock* chain);
 
 AmiStatus copyWholeBrepWires(AcDbEntity* entity, AcGeMatrix3d& transform) {
   AcBrBrep brep;
@@ -41,55 +30,108 @@ AmiStatus copyWholeBrepWires(AcDbEntity* entity, AcGeMatrix3d& transform) {
   return copyBrepEdgeWires(brep, transform);
 }
 
-AmiStatus copyBlockWires(AcDbBlockReference* reference, AcGeMatrix3d& transform,
-                         const EnteredBlock* chain) {
-  transform.postMultBy(reference->blockTransform());
-  AcDbObjectId blockId = reference->blockTableRecord();
-  if (alreadyEntered(chain, blockId)) {
-    acutPrintf("\nBlock reference refers to its own block; skipped.\n");
-    return kWireFailed;
-  }
+bool isSolidLike(const AcDbEntity* entity) {
+  return entity->isKindOf(AcDbBody::desc()) || entity->isKindOf(AcDb3dSolid::desc()) ||
+         entity->isKindOf(AcDbRegion::desc());
+}
 
-  AcDbBlockTableRecord* opened = nullptr;
-  if (acdbOpenObject(opened, blockId, AcDb::kForRead, false) != Acad::eOk) {
-    acutPrintf("\nFailed to open block reference's block record.\n");
-    return kWireFailed;
-  }
-  ScopedOpen<AcDbBlockTableRecord> record(opened);
-
-  AcDbBlockTableRecordIterator* made = nullptr;
-  Acad::ErrorStatus es = record->newIterator(made, true, true);
-  ScopedNew<AcDbBlockTableRecordIterator> iterator(made);
-  if (es != Acad::eOk) {
-    acutPrintf("\nFailed to create block record iterator.\n");
-    return kWireFailed;
-  }
-
-  const EnteredBlock entered{blockId, chain};
+// One block being walked: its record and iterator, the transform of its entities,
+// the child open now and the status of the last child. Members are destroyed in
+// reverse: the child is closed, then the iterator deleted, then the record closed.
+struct BlockFrame {
+  AcDbObjectId block;
+  AcGeMatrix3d transform;
+  ScopedOpen<AcDbBlockTableRecord> record;
+  ScopedNew<AcDbBlockTableRecordIterator> iterator;
+  ScopedOpen<AcDbEntity> child;
   AmiStatus result = 0;
-  for (; !iterator->done(); iterator->step(true, true)) {
-    AcDbEntity* child = nullptr;
-    if (iterator->getEntity(child, AcDb::kForRead, false) != Acad::eOk) {
-      acutPrintf("\nFailed to open entity in block record iterator.\n");
-      continue;
-    }
-    ScopedOpen<AcDbEntity> childOpen(child);
-    result = dispatchEntity(child, transform, &entered);
-  }
-  return result;  // the iterator is deleted, then the record closed
-}
+  bool started = false;  // its first entity has been taken
+};
 
-AmiStatus dispatchEntity(AcDbEntity* entity, AcGeMatrix3d transform, const EnteredBlock* chain) {
-  if (entity->isKindOf(AcDbBody::desc()) || entity->isKindOf(AcDb3dSolid::desc()) ||
-      entity->isKindOf(AcDbRegion::desc()))
-    return copyWholeBrepWires(entity, transform);
-  if (entity->isKindOf(AcDbBlockReference::desc()))
-    return copyBlockWires(static_cast<AcDbBlockReference*>(entity), transform, chain);
-  return 0;
-}
+// The walk down block references keeps its own stack, so that a chain of any depth
+// a drawing holds is followed without running out of call stack. The blocks on the
+// way down are also kept in a set, so that a damaged drawing whose block refers to
+// itself is seen at once at any depth and cannot send the walk round forever.
+class BlockWalk {
+ public:
+  // The wires of entity under transform: a whole walk of the blocks it refers to.
+  AmiStatus run(AcDbEntity* entity, const AcGeMatrix3d& transform) {
+    AmiStatus result = dispatch(entity, transform);
+    while (!mFrames.empty()) {
+      BlockFrame& frame = *mFrames.back();
+      if (frame.started) {  // the last child's walk is over: on to the next
+        frame.child.close();
+        frame.iterator->step(true, true);
+      }
+      frame.started = true;
+      if (frame.iterator->done()) {
+        result = frame.result;
+        pop();
+        // The block's status is the status of the child that referred to it.
+        if (!mFrames.empty()) mFrames.back()->result = result;
+        continue;
+      }
+      AcDbEntity* child = nullptr;
+      if (frame.iterator->getEntity(child, AcDb::kForRead, false) != Acad::eOk) {
+        acutPrintf("\nFailed to open entity in block record iterator.\n");
+        continue;
+      }
+      frame.child.reset(child);
+      frame.result = dispatch(child, frame.transform);
+    }
+    return result;
+  }
+
+ private:
+  // The wires of a solid, body or region at once; a block reference enters its
+  // block (a frame more, its status given when the frame ends); anything else 0.
+  AmiStatus dispatch(AcDbEntity* entity, AcGeMatrix3d transform) {
+    if (isSolidLike(entity)) return copyWholeBrepWires(entity, transform);
+    if (entity->isKindOf(AcDbBlockReference::desc()))
+      return enter(static_cast<AcDbBlockReference*>(entity), transform);
+    return 0;
+  }
+
+  AmiStatus enter(AcDbBlockReference* reference, AcGeMatrix3d& transform) {
+    transform.postMultBy(reference->blockTransform());
+    AcDbObjectId blockId = reference->blockTableRecord();
+    if (mEntered.count(blockId.stub())) {
+      acutPrintf("\nBlock reference refers to its own block; skipped.\n");
+      return kWireFailed;
+    }
+    AcDbBlockTableRecord* opened = nullptr;
+    if (acdbOpenObject(opened, blockId, AcDb::kForRead, false) != Acad::eOk) {
+      acutPrintf("\nFailed to open block reference's block record.\n");
+      return kWireFailed;
+    }
+    auto frame = std::make_unique<BlockFrame>();
+    frame->record.reset(opened);
+    AcDbBlockTableRecordIterator* made = nullptr;
+    Acad::ErrorStatus es = frame->record->newIterator(made, true, true);
+    frame->iterator.reset(made);
+    if (es != Acad::eOk) {
+      acutPrintf("\nFailed to create block record iterator.\n");
+      return kWireFailed;  // the iterator is deleted, then the record closed
+    }
+    frame->block = blockId;
+    frame->transform = transform;
+    mEntered.insert(blockId.stub());
+    mFrames.push_back(std::move(frame));
+    return 0;
+  }
+
+  void pop() {
+    mEntered.erase(mFrames.back()->block.stub());
+    mFrames.pop_back();
+  }
+
+  std::vector<std::unique_ptr<BlockFrame>> mFrames;
+  std::unordered_set<const AcDbStub*> mEntered;
+};
 
 }  // namespace
 
 AmiStatus copyEntityWires(AcDbEntity* entity, AcGeMatrix3d transform) {
-  return dispatchEntity(entity, transform, nullptr);
+  BlockWalk walk;
+  return walk.run(entity, transform);
 }

@@ -24,6 +24,11 @@ class ScopedOpen {
   void close() {
     if (mObject) release()->close();
   }
+  // Closes the object held, then holds object.
+  void reset(T* object) {
+    close();
+    mObject = object;
+  }
 
  private:
   T* mObject;
@@ -46,6 +51,11 @@ class ScopedNew {
     T* object = mObject;
     mObject = nullptr;
     return object;
+  }
+  // Deletes the object held, then holds object.
+  void reset(T* object) {
+    delete mObject;
+    mObject = object;
   }
 
  private:
