@@ -1,5 +1,6 @@
 #include "cadhost/svg_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,9 @@ constexpr int kByBlock = 0;
 constexpr int kByLayer = 256;
 constexpr int kDefaultColor = 7;
 constexpr size_t kMaxNesting = 1000;
+// Entities placed in the picture at most: block references that each refer twice
+// to the next block ask for 2^depth placements, which no picture can hold.
+constexpr size_t kMaxPlacements = 100000;
 // Solids' edges: wide, pale and under everything, so that a wire lying on an edge
 // shows as a coloured line inside a grey band.
 constexpr const char* kSolidEdgeStroke = "#a0a0a0";
@@ -122,6 +126,10 @@ class Picture {
     mExtent.extend(x, y);
     for (Box& open : mOpenMarks) open.extend(x, y);
   }
+  // A line of text under the drawing (and its legend), each note once.
+  void addNote(const std::string& note) {
+    if (std::find(mNotes.begin(), mNotes.end(), note) == mNotes.end()) mNotes.push_back(note);
+  }
   // What is drawn between the two calls is outlined (when it shows at all).
   void beginMark() { mOpenMarks.emplace_back(); }
   void endMark(MarkKind kind, const std::string& label) {
@@ -158,6 +166,12 @@ class Picture {
       h += legendHeight(size);
       w = std::max(w, legendWidth(size));
     }
+    std::string notes = notesText(x, y + h, size);
+    if (!notes.empty()) {
+      h += legendRow(size) * (static_cast<double>(mNotes.size()) + 0.5);
+      for (const std::string& note : mNotes)
+        w = std::max(w, legendRow(size) * (1 + 0.36 * static_cast<double>(note.size())));
+    }
     std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" + number(x) + " " +
                       number(y) + " " + number(w) + " " + number(h) + "\">\n";
     double width = size / 500;
@@ -173,6 +187,7 @@ class Picture {
     out += "</g>\n";
     out += marksText(markSize);
     out += legend;
+    out += notes;
     out += "</svg>\n";
     return out;
   }
@@ -259,8 +274,25 @@ class Picture {
     return out;
   }
 
+  // Under the legend, starting at (left, top): the notes, one a row.
+  std::string notesText(double left, double top, double size) const {
+    if (mNotes.empty()) return std::string();
+    const double row = legendRow(size);
+    std::string out = "<g font-size=\"" + number(row * 0.6) +
+                      "\" font-family=\"sans-serif\" fill=\"#000000\">\n";
+    double y = top + row * 0.5;
+    for (const std::string& note : mNotes) {
+      out += "  <text x=\"" + number(left + row * 0.5) + "\" y=\"" + number(y + row * 0.6) +
+             "\">" + escapeXml(note.c_str()) + "</text>\n";
+      y += row;
+    }
+    out += "</g>\n";
+    return out;
+  }
+
   std::string mSolidEdges;
   std::string mElements;
+  std::vector<std::string> mNotes;
   Box mExtent;
   std::vector<Box> mOpenMarks;
   std::vector<Mark> mMarks;
@@ -274,7 +306,11 @@ class TopView {
 
   void drawBlock(AcDbObjectId blockId, const AcGeMatrix3d& xform, int byBlockColor) {
     // A block is not entered inside itself, nor deeper than a sound drawing nests.
-    if (mEntered.size() >= kMaxNesting) return;
+    if (mEntered.size() >= kMaxNesting) {
+      mPicture->addNote("Block references nested deeper than " + std::to_string(kMaxNesting) +
+                        " levels are not drawn.");
+      return;
+    }
     if (!mEntered.insert(blockId.stub()).second) return;
     AcDbBlockTableRecord* block = nullptr;
     if (acdbOpenObject(block, blockId, AcDb::kForRead) == Acad::eOk) {
@@ -308,6 +344,12 @@ class TopView {
 
   void drawEntity(const AcDbEntity* entity, const AcGeMatrix3d& xform, int byBlockColor) {
     if (entity->visibility() != AcDb::kVisible) return;
+    if (mPlacements == kMaxPlacements) {
+      mPicture->addNote("Only the first " + std::to_string(kMaxPlacements) +
+                        " entities placed are drawn: the block references ask for more.");
+      return;
+    }
+    ++mPlacements;
     const AcDbProxyEntity* proxy = AcDbProxyEntity::cast(entity);
     const std::string* replaced = nullptr;
     if (!proxy && mBefore && !entity->objectId().isNull()) {
@@ -444,6 +486,7 @@ class TopView {
   Picture* mPicture;
   const ProxyEntities* mBefore;
   std::unordered_set<const AcDbStub*> mEntered;
+  size_t mPlacements = 0;
 };
 
 }  // namespace

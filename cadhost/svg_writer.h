@@ -5,7 +5,9 @@
 // so that the wires copied from them show on top. Proxy entities are outlined and
 // labelled with their application; given the proxy entities of the drawing as it
 // was read, what took their place (by handle) is outlined too. A legend under the
-// drawing explains the outlines, when there are any.
+// drawing explains the outlines, when there are any. Block references nested
+// deeper than 1000 levels, and entities past the first 100000 placed (a fan of
+// references to references grows as 2^depth), are left out with a note under it.
 #pragma once
 #include <string>
 
