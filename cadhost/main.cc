@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
 
 #include "acad/host_session.h"
 #include "acad/script_input.h"
@@ -16,6 +17,7 @@
 #include "acdb15/database_exit.h"
 #include "acrx15/console.h"
 #include "acrx15/fault.h"
+#include "acrx15/out_of_memory.h"
 #include "acrx15/run_end.h"
 #include "acrx15/strict.h"
 #include "cadhost/command_line.h"
@@ -125,6 +127,8 @@ int main(int argc, char** argv) {
 
   int status = 0;
   std::unique_ptr<AcDbDatabase> db;
+  hostmemory::setDrawingName(options.drawing.empty() ? "new drawing" : options.drawing);
+  hostmemory::endUncaughtOutOfMemory();
   {
     hostacad::HostSession session;
     for (const std::string& module : options.loads) {
@@ -145,7 +149,12 @@ int main(int argc, char** argv) {
       readOptions.strictFields = options.strictFile;
       readOptions.parseThread = options.readThreads != 1;  // no parse thread, no parts
       readOptions.warn = programWarning;
-      db.reset(hostdb::readDrawingFile(options.drawing, readOptions, &error));
+      try {
+        db.reset(hostdb::readDrawingFile(options.drawing, readOptions, &error));
+      } catch (const std::bad_alloc&) {
+        // Refused as any drawing that cannot be read: too large for this memory.
+        hostmemory::endOutOfMemory("while reading", nullptr, kBadRun);
+      }
       if (!db) {
         programError(error);
         opened = false;
@@ -200,7 +209,12 @@ int main(int argc, char** argv) {
       // A typo at a terminal is typed again; in a script it would go unseen.
       session.setStopAtUnknownCommand(options.strictScript);
       hostacad::ScriptInput input(*scriptStream);
-      session.runScript(input);
+      try {
+        session.runScript(input);  // a command that runs out ends the run in it
+      } catch (const std::bad_alloc&) {
+        hostmemory::endOutOfMemory("while reading the script", nullptr,
+                                   hostmemory::kOutOfMemoryStatus);
+      }
     }
     const bool stoppedAtUnknown = !session.unknownCommand().empty();
     if (stoppedAtUnknown) {
@@ -221,7 +235,12 @@ int main(int argc, char** argv) {
       cadhost::ProxyCensus censusAsSaved;
       if (!options.proxyCensus.empty()) censusAsSaved = cadhost::countProxies(db.get());
       std::string warning;
-      bool saved = hostdb::writeDrawingFile(db.get(), options.save, &error, &warning);
+      bool saved = false;
+      try {
+        saved = hostdb::writeDrawingFile(db.get(), options.save, &error, &warning);
+      } catch (const std::bad_alloc&) {
+        hostmemory::endOutOfMemory("while saving", nullptr, hostmemory::kOutOfMemoryStatus);
+      }
       if (saved) hostrx::noteDrawingSaved();
       if (!saved) {
         programError(error);

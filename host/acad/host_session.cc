@@ -1,6 +1,7 @@
 #include "acad/host_session.h"
 
 #include <cstdio>
+#include <new>
 
 #include "acad/command_stack.h"
 #include "acad/editor_input.h"
@@ -11,6 +12,7 @@
 #include "acrx15/console.h"
 #include "acrx15/fault.h"
 #include "acrx15/module_code.h"
+#include "acrx15/out_of_memory.h"
 #include "acrx15/strict.h"
 #include "dbapserv.h"
 #include "drawingfile/drawing_file.h"
@@ -125,7 +127,14 @@ void HostSession::runCommandLine(const std::string& line, ScriptInput& input) {
   std::string key = upperKey(bare);
   if (isBuiltIn(key)) {
     bool wasPickFirst = key == "PICKFIRST";
-    runBuiltIn(key, rest);
+    try {
+      runBuiltIn(key, rest);
+    } catch (const std::bad_alloc&) {
+      // A save that runs out leaves its target whole (its temporary is gone).
+      if (key == "SAVE")
+        hostmemory::endOutOfMemory("while saving", nullptr, hostmemory::kOutOfMemoryStatus);
+      hostmemory::endOutOfMemory("during", key.c_str(), hostmemory::kOutOfMemoryStatus);
+    }
     if (!wasPickFirst) clearPickFirst();
     return;
   }
@@ -148,9 +157,13 @@ void HostSession::runCommandLine(const std::string& line, ScriptInput& input) {
   setRunningCommandFlags(command->flags);
   AcDbDatabase* working = database();
   // An exception leaving the command ends it there: reported, and what it left
-  // open is closed as at any command end.
-  hostrx::callModuleCode(mModules.moduleOfCode(reinterpret_cast<const void*>(function)),
-                         "command " + commandName, function);
+  // open is closed as at any command end. Memory that runs out ends the run.
+  try {
+    hostrx::callModuleCode(mModules.moduleOfCode(reinterpret_cast<const void*>(function)),
+                           "command " + commandName, function);
+  } catch (const std::bad_alloc&) {
+    hostmemory::endOutOfMemory("during", commandName.c_str(), hostmemory::kOutOfMemoryStatus);
+  }
   setRunningCommandFlags(-1);
   if (database() != working) {
     hoststrict::violation(commandName, "the working drawing",

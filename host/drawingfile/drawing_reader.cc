@@ -729,7 +729,7 @@ AcDbDatabase* readStream(Stream& stream, uint64_t size, const std::string& name,
       try {
         drawingfile::StreamEntryEvents<Stream> events(&queue, options.strictFields, &stream);
         if (split) events.splitWith(split.get());
-        rapidjson::Reader parser;
+        drawingfile::JsonReader parser;
         end.result = parser.Parse<kParseFlags>(stream, events);
         events.finish();
         end.done = events.done();

@@ -245,7 +245,7 @@ void EntrySplit::run() {
         StreamEntryEvents<FileTextStream> events(&queue, mStrictFields, &stream);
         if (mPremake) events.premakeGraphics();
         events.continueEntities(start + mPartBytes);
-        rapidjson::Reader parser;
+        JsonReader parser;
         if (!events.stopped()) result = parser.Parse<kParseFlags>(stream, events);
         events.finish();
         ended = events.partEnded();

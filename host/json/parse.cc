@@ -12,10 +12,12 @@ namespace {
 
 constexpr int kMaxDepth = 1000;
 
+using JsonValue = drawingfile::JsonDocument::ValueType;
+
 // Iterative, so that the depth of the text costs no stack.
-bool convert(const rapidjson::Value& root, Value* out) {
+bool convert(const JsonValue& root, Value* out) {
   struct Step {
-    const rapidjson::Value* from;
+    const JsonValue* from;
     Value* to;
   };
   std::vector<Step> todo{{&root, out}};
@@ -26,7 +28,7 @@ bool convert(const rapidjson::Value& root, Value* out) {
     todo.pop_back();
     depths.pop_back();
     if (depth > kMaxDepth) return false;
-    const rapidjson::Value& v = *step.from;
+    const JsonValue& v = *step.from;
     if (v.IsNull()) *step.to = Value::null();
     else if (v.IsBool()) *step.to = Value::boolean(v.GetBool());
     else if (v.IsNumber()) *step.to = Value::number(v.GetDouble());
@@ -66,7 +68,7 @@ std::string lineColumn(const std::string& text, size_t offset) {
 }  // namespace
 
 bool parse(const std::string& text, Value* out, std::string* error) {
-  rapidjson::Document doc;
+  drawingfile::JsonDocument doc;
   doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag |
             rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
   if (doc.HasParseError()) {
