@@ -15,6 +15,12 @@ DIR/cases.py holds CASES, a list of dicts:
   sanitizer "expect": run only in the sanitizer build, where the case expects its
             report (err names it); "skip": not run in the sanitizer build;
             absent: both builds
+  memory    the address space cadhost may take, in MiB (ulimit -v; the sanitizers'
+            runtime cannot run under it, so such a case also says "skip")
+  make_drawing  instead of drawing: a function giving the drawing's text, written
+            into the case's folder as drawing.json (for a drawing too large to keep)
+  keep      text put at the save's place before the run; a case that saves nothing
+            must leave it there whole, and no temporary beside it
 A case fails on a crash, a hang (its time limit), a sanitizer report it does not
 expect, a wrong status, standard error that does not match, or a saved drawing that
 does not read back the same.
@@ -23,6 +29,7 @@ import argparse
 import importlib.util
 import os
 import re
+import resource
 import subprocess
 import sys
 import tempfile
@@ -38,10 +45,15 @@ def load_cases(area):
     return module.CASES
 
 
-def run(args, cwd, timeout=TIME_LIMIT):
+def run(args, cwd, timeout=TIME_LIMIT, memory_mib=None):
+    def limit():
+        size = memory_mib << 20
+        resource.setrlimit(resource.RLIMIT_AS, (size, size))
+
     try:
         return subprocess.run(args, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                              text=True, errors="replace", timeout=timeout)
+                              text=True, errors="replace", timeout=timeout,
+                              preexec_fn=limit if memory_mib else None)
     except subprocess.TimeoutExpired:
         return None
 
@@ -58,8 +70,16 @@ def check_case(case, options, tmp):
     args = [options.cadhost, "--load", options.module, "--script", script, "--save", saved]
     if "drawing" in case:
         args += ["--drawing", os.path.join(options.area, case["drawing"])]
+    if "make_drawing" in case:
+        made = os.path.join(tmp, "drawing.json")
+        with open(made, "w") as f:
+            f.write(case["make_drawing"]())
+        args += ["--drawing", made]
+    if "keep" in case:
+        with open(saved, "w") as f:
+            f.write(case["keep"])
     args += case.get("args", [])
-    proc = run(args, tmp)
+    proc = run(args, tmp, memory_mib=case.get("memory"))
     command = " ".join(args)
     if proc is None:
         return ["hung: no end within %d s: %s" % (TIME_LIMIT, command)]
@@ -76,7 +96,18 @@ def check_case(case, options, tmp):
     elif proc.stderr:
         failures.append("standard error is not empty")
     want_saved = case.get("saved", case["status"] in (0, 2))
-    if want_saved and not os.path.exists(saved):
+    kept = None
+    if "keep" in case and not want_saved:
+        with open(saved) as f:
+            kept = f.read() == case["keep"]
+        if not kept:
+            failures.append("the file at the save's place was changed")
+        left = [n for n in os.listdir(tmp) if n.startswith("saved.json") and n != "saved.json"]
+        if left:
+            failures.append("left beside the save's place: " + " ".join(left))
+    if kept is not None:
+        pass
+    elif want_saved and not os.path.exists(saved):
         failures.append("no drawing saved")
     elif not want_saved and os.path.exists(saved):
         failures.append("a drawing was saved")
