@@ -1,7 +1,8 @@
 // Commands that run the host out of memory, one way each: a request no memory can
 // meet, a collection grown until the memory ends, and a text so long that the
 // drawing holds it but its save cannot be made in what is left. Each is answered
-// with one line saying where the memory ran out, and nothing saved.
+// with one line saying where the memory ran out, and nothing saved. And a chain of
+// block references deeper than any call stack would take.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -62,6 +63,60 @@ void longTextCommand() {
   acutPrintf("\nMUDEEPLONGTEXT: a text of %d MiB", mib);
 }
 
+// A reference to block in the block record owner, open for write.
+bool appendReference(AcDbBlockTableRecord* owner, AcDbObjectId block) {
+  AcDbBlockReference* reference = new AcDbBlockReference(AcGePoint3d(1, 0, 0), block);
+  AcDbObjectId id;
+  if (owner->appendAcDbEntity(id, reference) != Acad::eOk) {
+    delete reference;
+    return false;
+  }
+  reference->close();
+  return true;
+}
+
+// Blocks D1 .. DN, each referring to the next, and model space to D1: as deep as the
+// answer says (100000 when none), a legal drawing that its save and read, kept to
+// their own stacks, take whole.
+void chainCommand() {
+  char answer[32] = "";
+  long depth = 100000;
+  if (acedGetString(0, "\nDepth: ", answer) == RTNORM && *answer) depth = std::atol(answer);
+  AcDbBlockTable* table = nullptr;
+  if (drawing()->getBlockTable(table, AcDb::kForWrite) != Acad::eOk) return;
+  AcDbBlockTableRecord* space = nullptr;
+  if (table->getAt("*Model_Space", space, AcDb::kForWrite) != Acad::eOk) {
+    table->close();
+    return;
+  }
+  AcDbBlockTableRecord* outer = space;
+  long made = 0;
+  for (; made < depth; ++made) {
+    AcDbBlockTableRecord* block = new AcDbBlockTableRecord;
+    block->setName(("D" + std::to_string(made + 1)).c_str());
+    AcDbObjectId blockId;
+    if (table->add(blockId, block) != Acad::eOk) {
+      delete block;
+      break;
+    }
+    bool appended = appendReference(outer, blockId);
+    outer->close();
+    outer = block;
+    if (!appended) break;
+  }
+  if (made == depth) {
+    AcDbLine* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 1, 0));
+    AcDbObjectId id;
+    if (outer->appendAcDbEntity(id, line) == Acad::eOk)
+      line->close();
+    else
+      delete line;
+  }
+  outer->close();
+  table->close();
+  acutPrintf("\nMUDEEPCHAIN: %ld blocks deep", made);
+}
+
 AcEdCommandStack* commandStack() {
   return AcEdCommandStack::cast(acrxSysRegistry()->at("ACAD_REGISTERED_COMMANDS"));
 }
@@ -76,6 +131,7 @@ extern "C" AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId) {
     stack->addCommand(kGroup, "MUDEEPHUGE", "MUDEEPHUGE", 0, hugeRequestCommand);
     stack->addCommand(kGroup, "MUDEEPGROW", "MUDEEPGROW", 0, growCommand);
     stack->addCommand(kGroup, "MUDEEPLONGTEXT", "MUDEEPLONGTEXT", 0, longTextCommand);
+    stack->addCommand(kGroup, "MUDEEPCHAIN", "MUDEEPCHAIN", 0, chainCommand);
   } else if (msg == AcRx::kUnloadAppMsg) {
     stack->removeGroup(kGroup);
   }
