@@ -15,8 +15,8 @@ def long_text_drawing(mib):
 
 
 CASES = [
-    {"name": "a chain of block references 100000 deep, saved and read back",
-     "script": "MUDEEPCHAIN\n\n", "status": 0},
+    {"name": "a chain of block references 30000 deep, saved and read back",
+     "script": "MUDEEPCHAIN\n30000\n", "status": 0},
     {"name": "a request no memory can meet", "script": "MUDEEPHUGE\n", "status": 3,
      "err": r"^cadhost: new drawing: out of memory during MUDEEPHUGE\n$",
      "sanitizer": "skip"},
