@@ -9,6 +9,7 @@
 #include "sdk/deallocation_kinds.h"
 #include "acedads.h"
 #include "dbapserv.h"
+#include "acrx15/out_of_memory.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ int acedGetVar(const char* sym, struct resbuf* result) {
   if (var.isString) {
     // The caller owns the text and gives it back with free: tracked until it does.
     result->restype = RTSTR;
-    result->resval.rstring = strdup(var.text.c_str());
+    result->resval.rstring = hostmemory::copyText(var.text.c_str());
     hoststrict::trackAllocation(result->resval.rstring, hostsdk::kCopyKind,
                                 std::string("of the value of system variable ") + sym);
   } else {

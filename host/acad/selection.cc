@@ -18,6 +18,7 @@
 #include "acutil15/group_codes.h"
 #include "dbapserv.h"
 #include "dbsymtb.h"
+#include "acrx15/out_of_memory.h"
 
 namespace hostacad {
 namespace {
@@ -255,7 +256,7 @@ int acedSSNameX(struct resbuf** rbpp, const ads_name ss, const Adesk::Int32 i) {
     }
     if (hostutil::groupCodeHoldsString(type)) {
       // Every code that holds text owns it (acutRelRb frees it), whatever code:C asks.
-      rb->resval.rstring = strdup("");
+      rb->resval.rstring = hostmemory::copyText("");
     } else if (k == 2) {
       rb->resval.rlname[0] = ename[0];
       rb->resval.rlname[1] = ename[1];

@@ -9,6 +9,7 @@
 #include "acdb15/database_data.h"
 #include "acdb15/object_state.h"
 #include "acdb15/symbol_tables.h"
+#include "acrx15/out_of_memory.h"
 
 namespace hostdb {
 
@@ -92,7 +93,7 @@ Acad::ErrorStatus DrawingFiler::readString(char** value) {
   const hjson::Node* v = nextIn(&p);
   if (!v) return mStatus;
   if (!v->isString()) return refuse(v, p, " must be a string");
-  *value = strdup(v->text());
+  *value = hostmemory::copyText(v->text());
   return Acad::eOk;
 }
 

@@ -1,5 +1,6 @@
 #include "acdb15/entity_tape.h"
 
+#include <new>
 #include <cstdlib>
 #include <cstring>
 
@@ -73,6 +74,7 @@ Acad::ErrorStatus TapeFiler::readString(char** value) {
   if (static_cast<size_t>(mEnd - mAt) < n) return mStatus = Acad::eFilerError;
   // The caller frees it, as the text of every filer's readString.
   char* text = static_cast<char*>(std::malloc(n + 1));
+  if (!text) throw std::bad_alloc();
   std::memcpy(text, mAt, n);
   text[n] = '\0';
   mAt += n;

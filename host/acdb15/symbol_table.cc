@@ -13,6 +13,7 @@
 #include "acdb15/symbol_tables.h"
 #include "acrx15/strict.h"
 #include "sdk/deallocation_kinds.h"
+#include "acrx15/out_of_memory.h"
 
 namespace {
 const hoststrict::KindDescription kCopies(hostsdk::kCopyKind, "free");
@@ -141,7 +142,7 @@ Acad::ErrorStatus AcDbSymbolTableRecord::getName(const char*& name) const {
 
 Acad::ErrorStatus AcDbSymbolTableRecord::getName(char*& name) const {
   hostdb::checkRead(this, "getName");
-  name = strdup(mName ? mName : "");
+  name = hostmemory::copyText(mName ? mName : "");
   // The caller's to free: tracked until it does.
   hoststrict::trackAllocation(name, hostsdk::kCopyKind,
                               "of the name of " + hostdb::describe(this));

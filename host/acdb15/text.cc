@@ -5,10 +5,11 @@
 #include "acdb15/drawing_filer.h"
 #include "acdb15/open_rules.h"
 #include "dbents.h"
+#include "acrx15/out_of_memory.h"
 
 AcDbText::AcDbText() = default;
 AcDbText::AcDbText(const AcGePoint3d& position, const char* text, double height)
-    : mPosition(position), mHeight(height), mText(text ? strdup(text) : nullptr) {}
+    : mPosition(position), mHeight(height), mText(text ? hostmemory::copyText(text) : nullptr) {}
 AcDbText::~AcDbText() {
   if (hostdb::lentText(this)) hoststrict::unlend(mText);
   std::free(mText);
@@ -42,7 +43,7 @@ Acad::ErrorStatus AcDbText::setHeight(double h) {
 
 Acad::ErrorStatus AcDbText::setTextString(const char* text) {
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setTextString")) return refused;
-  char* copy = strdup(text ? text : "");
+  char* copy = hostmemory::copyText(text ? text : "");
   if (hostdb::lentText(this)) hoststrict::unlend(mText);
   std::free(mText);
   mText = copy;

@@ -8,6 +8,7 @@
 
 #include "acutads.h"
 #include "acutil15/group_codes.h"
+#include "acrx15/out_of_memory.h"
 
 namespace hostdb {
 namespace {
@@ -125,7 +126,7 @@ resbuf* xdataToResbuf(const XData& data, const char* regappName) {
     resbuf* rb = acutNewRb(item.code);
     if (!rb) break;
     switch (item.kind) {
-      case XDataItem::kString: rb->resval.rstring = strdup(item.text.c_str()); break;
+      case XDataItem::kString: rb->resval.rstring = hostmemory::copyText(item.text.c_str()); break;
       case XDataItem::kReal: rb->resval.rreal = item.point[0]; break;
       case XDataItem::kShort: rb->resval.rint = static_cast<Adesk::Int16>(item.integer); break;
       case XDataItem::kLong: rb->resval.rlong = item.integer; break;

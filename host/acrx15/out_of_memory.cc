@@ -46,6 +46,12 @@ void onTerminate() {
 
 void endUncaughtOutOfMemory() { gPreviousTerminate = std::set_terminate(onTerminate); }
 
+char* copyText(const char* text) {
+  char* copy = strdup(text);
+  if (!copy) throw std::bad_alloc();
+  return copy;
+}
+
 void setDrawingName(const std::string& name) {
   std::snprintf(gName, sizeof gName, "%s", name.c_str());
 }

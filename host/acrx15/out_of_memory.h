@@ -10,6 +10,9 @@ namespace hostmemory {
 // after an abort. Out of memory while reading is the status of any drawing refused.
 constexpr int kOutOfMemoryStatus = 3;
 
+// A copy of text for the heap (strdup), or std::bad_alloc: a copy is never null.
+char* copyText(const char* text);
+
 // The drawing the line names: its file, or what stands for a new one.
 void setDrawingName(const std::string& name);
 // "cadhost: NAME: out of memory WHERE[ COMMAND]" ("while reading", "during" and

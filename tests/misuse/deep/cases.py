@@ -37,6 +37,12 @@ CASES = [
     {"name": "the same text with room for it", "script": "",
      "make_drawing": lambda: long_text_drawing(4), "memory": 512, "status": 0,
      "sanitizer": "skip"},
+    # The module's text fits, the host's copy of it does not: the copy was left
+    # null, and the drawing saved with an empty text and exit 0.
+    {"name": "a text the host cannot copy", "script": "MUDEEPLONGTEXT\n64\n",
+     "memory": 120, "status": 3,
+     "err": r"^cadhost: new drawing: out of memory during MUDEEPLONGTEXT\n$",
+     "sanitizer": "skip"},
     {"name": "a save that runs out leaves the file there whole",
      "script": "MUDEEPLONGTEXT\n96\n", "memory": 400, "status": 3,
      "keep": '{"blocks": []}\n',
