@@ -88,8 +88,11 @@ std::string failureMessage(Outcome outcome, int waitStatus, double timeoutSecond
     case Outcome::kDone:
       return "";
     case Outcome::kAborted: {
+      // Memory that ran out says so on standard error; an abort, on the transcript.
+      std::string error = firstErrorLine(errors);
+      if (error.find(": out of memory ") != std::string::npos) return error;
       std::string line = lastNonEmptyLine(transcript);
-      return line.empty() ? firstErrorLine(errors) : line;
+      return line.empty() ? error : line;
     }
     case Outcome::kCrashed: {
       std::string name = signalName(waitStatus);
