@@ -4,6 +4,8 @@
 #include <string>
 
 #include "acad/editor_faults.h"
+#include "acdb15/drawing_values.h"
+#include "acdb15/open_rules.h"
 #include "acdb15/sysvars.h"
 #include "acrx15/strict.h"
 #include "sdk/deallocation_kinds.h"
@@ -46,6 +48,12 @@ int acedSetVar(const char* sym, const struct resbuf* value) {
   if (!sym || !value || !db || !hostdb::getSysVar(db, sym, &var)) return RTERROR;
   if (var.isString) {
     if (value->restype != RTSTR || !value->resval.rstring) return RTERROR;
+    std::string fault = hostdb::textFault(value->resval.rstring);
+    if (!fault.empty()) {
+      hoststrict::violation("acedSetVar", std::string("system variable ") + sym,
+                            fault + ", which the drawing file cannot hold; refused, nothing changed");
+      return RTERROR;
+    }
     var.text = value->resval.rstring;
   } else if (value->restype == RTSHORT) {
     var.value = value->resval.rint;
@@ -55,6 +63,8 @@ int acedSetVar(const char* sym, const struct resbuf* value) {
   } else {
     return RTERROR;
   }
+  if (hostdb::refuseWhileSaving(db, "acedSetVar", std::string("system variable ") + sym))
+    return RTERROR;
   hostdb::setSysVar(db, sym, var);
   return RTNORM;
 }

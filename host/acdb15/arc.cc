@@ -1,6 +1,7 @@
 // Arcs: angles counter-clockwise about the normal from the plane's X axis.
 #include <cmath>
 
+#include "acdb15/drawing_values.h"
 #include "acdb15/circular_fields.h"
 #include "acdb15/curve_fields.h"
 #include "acdb15/drawing_filer.h"
@@ -38,12 +39,14 @@ double AcDbArc::endAngle() const {
 
 Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& c) {
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setCenter")) return refused;
+  if (Acad::ErrorStatus refused = hostdb::checkPoint(this, "setCenter", c)) return refused;
   mCenter = c;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbArc::setRadius(double r) {
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setRadius")) return refused;
+  if (Acad::ErrorStatus refused = hostdb::checkNumber(this, "setRadius", r)) return refused;
   mRadius = r;
   return Acad::eOk;
 }
@@ -57,12 +60,14 @@ Acad::ErrorStatus AcDbArc::setNormal(const AcGeVector3d& n) {
 
 Acad::ErrorStatus AcDbArc::setStartAngle(double a) {
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setStartAngle")) return refused;
+  if (Acad::ErrorStatus refused = hostdb::checkNumber(this, "setStartAngle", a)) return refused;
   mStartAngle = a;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbArc::setEndAngle(double a) {
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setEndAngle")) return refused;
+  if (Acad::ErrorStatus refused = hostdb::checkNumber(this, "setEndAngle", a)) return refused;
   mEndAngle = a;
   return Acad::eOk;
 }

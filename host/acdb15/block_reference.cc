@@ -1,6 +1,7 @@
 // Block references: a block placed by position, normal, rotation and scale.
 #include <cmath>
 
+#include "acdb15/drawing_values.h"
 #include "acdb15/drawing_filer.h"
 #include "acdb15/fault_hooks.h"
 #include "acdb15/object_state.h"
@@ -37,6 +38,7 @@ AcGePoint3d AcDbBlockReference::position() const {
 
 Acad::ErrorStatus AcDbBlockReference::setPosition(const AcGePoint3d& position) {
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setPosition")) return refused;
+  if (Acad::ErrorStatus refused = hostdb::checkPoint(this, "setPosition", position)) return refused;
   mPosition = position;
   return Acad::eOk;
 }
@@ -60,6 +62,7 @@ double AcDbBlockReference::rotation() const {
 
 Acad::ErrorStatus AcDbBlockReference::setRotation(double angle) {
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setRotation")) return refused;
+  if (Acad::ErrorStatus refused = hostdb::checkNumber(this, "setRotation", angle)) return refused;
   mRotation = angle;
   return Acad::eOk;
 }

@@ -1,6 +1,7 @@
 // Blocks: an ordered list of entity ids with a base point.
 #include <strings.h>
 
+#include "acdb15/drawing_values.h"
 #include "acdb15/database_data.h"
 #include "acdb15/drawing_filer.h"
 #include "acdb15/fault_hooks.h"
@@ -71,6 +72,7 @@ AcGePoint3d AcDbBlockTableRecord::origin() const {
 
 Acad::ErrorStatus AcDbBlockTableRecord::setOrigin(const AcGePoint3d& origin) {
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setOrigin")) return refused;
+  if (Acad::ErrorStatus refused = hostdb::checkPoint(this, "setOrigin", origin)) return refused;
   mOrigin = origin;
   return Acad::eOk;
 }

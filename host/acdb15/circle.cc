@@ -1,6 +1,7 @@
 // Circles.
 #include <cmath>
 
+#include "acdb15/drawing_values.h"
 #include "acdb15/circular_fields.h"
 #include "acdb15/curve_fields.h"
 #include "acdb15/fault_hooks.h"
@@ -28,12 +29,14 @@ AcGeVector3d AcDbCircle::normal() const {
 
 Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& c) {
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setCenter")) return refused;
+  if (Acad::ErrorStatus refused = hostdb::checkPoint(this, "setCenter", c)) return refused;
   mCenter = c;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbCircle::setRadius(double r) {
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setRadius")) return refused;
+  if (Acad::ErrorStatus refused = hostdb::checkNumber(this, "setRadius", r)) return refused;
   mRadius = r;
   return Acad::eOk;
 }

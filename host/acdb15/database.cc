@@ -125,6 +125,8 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfN
 bool AcDbDatabase::tilemode() const { return mData->tilemode; }
 
 Acad::ErrorStatus AcDbDatabase::setTilemode(bool mode) {
+  if (Acad::ErrorStatus refused = hostdb::refuseWhileSaving(this, "setTilemode", "the drawing"))
+    return refused;
   mData->tilemode = mode;
   return Acad::eOk;
 }

@@ -41,6 +41,9 @@ struct AcDbDatabaseData {
   uint64_t defaultLayerNames = 0, defaultLinetypeNames = 0;
 
   bool tilemode = true;
+  // While the drawing is saved: a change to it (an open for write, an object
+  // added) is refused, so that the file holds the drawing as the host keeps it.
+  bool saving = false;
   std::vector<std::string> sysvarOrder;  // upper-case names, in the order first set
   std::unordered_map<std::string, hostdb::SysVar> sysvars;
 

@@ -5,6 +5,7 @@
 
 #include "acdb15/database_data.h"
 #include "acdb15/dictionary_entries.h"
+#include "acdb15/open_rules.h"
 #include "acdb15/object_tracking.h"
 #include "acdb15/symbol_tables.h"
 
@@ -149,6 +150,8 @@ AcDbObjectId defaultLinetype(AcDbDatabase* db) {
 Acad::ErrorStatus enterDatabase(AcDbDatabase* db, AcDbObject* obj, AcDbObjectId owner,
                                 uint64_t handle) {
   if (!db) return Acad::eNoDatabase;
+  if (Acad::ErrorStatus refused = refuseWhileSaving(db, "add to the drawing", describe(obj)))
+    return refused;
   AcDbStub* s = claimStub(db, handle);
   if (!s) return Acad::eHandleInUse;
   s->object = obj;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "acdb15/drawing_values.h"
 #include "acdb15/database_data.h"
 #include "acdb15/dictionary_entries.h"
 #include "acdb15/drawing_filer.h"
@@ -74,6 +75,7 @@ Acad::ErrorStatus AcDbDictionary::setAt(const char* entryName, AcDbObject* newVa
   if (!entryName || !*entryName || std::strlen(entryName) > UINT32_MAX) return Acad::eInvalidInput;
   if (!database()) return Acad::eNoDatabase;
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setAt")) return refused;
+  if (Acad::ErrorStatus refused = hostdb::checkText(this, "setAt", entryName)) return refused;
   if (newValue->isNewObject()) {
     es = hostdb::enterDatabase(database(), newValue, objectId());
     if (es != Acad::eOk) return es;

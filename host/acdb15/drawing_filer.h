@@ -174,6 +174,9 @@ class DrawingFiler final : public AcDbDwgFiler {
   void putValue(const char* name, size_t size, const hjson::Value& value);
   Acad::ErrorStatus writeId(const AcDbObjectId& id);
   Acad::ErrorStatus writeInteger(Adesk::Int32 value);
+  // Fails the save when fault says the value cannot be held by the file; true then.
+  bool refuseWrite(const Pending& p, const std::string& fault);
+  size_t mWritten = 0;  // unnamed items written, for the "field N" of a message
   hjson::Value* mOut = nullptr;
   EntryText* mText = nullptr;
   hjson::Value mFields = hjson::Value::array();
@@ -186,6 +189,7 @@ class DrawingFiler final : public AcDbDwgFiler {
   Pending take() {
     Pending p = mPending;
     mPending = Pending();
+    if (!p.name && !mIn) ++mWritten;
     return p;
   }
   // The value for the next read: null when a named field is absent (the item keeps

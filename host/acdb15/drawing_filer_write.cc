@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "acdb15/database_data.h"
+#include "acdb15/drawing_values.h"
 #include "acdb15/drawing_filer.h"
 #include "acdb15/entry_text.h"
 #include "acdb15/text_buffer.h"
@@ -62,8 +63,18 @@ Acad::ErrorStatus DrawingFiler::writeInteger(Adesk::Int32 value) {
 Acad::ErrorStatus DrawingFiler::writeInt16(Adesk::Int16 value) { return writeInteger(value); }
 Acad::ErrorStatus DrawingFiler::writeInt32(Adesk::Int32 value) { return writeInteger(value); }
 
+bool DrawingFiler::refuseWrite(const Pending& p, const std::string& fault) {
+  if (fault.empty()) return false;
+  std::string item = p.name ? "\"" + std::string(p.name, p.size) + "\""
+                            : "field " + std::to_string(mWritten - 1);
+  // The file would hold it as null or as bytes that its reader refuses.
+  fail(nullptr, item + " cannot be saved: " + fault);
+  return true;
+}
+
 Acad::ErrorStatus DrawingFiler::writeDouble(double value) {
   Pending p = take();
+  if (refuseWrite(p, numberFault(value))) return mStatus;
   if (TextBuffer* t = textFor(p, true)) EntryText::number(value, t);
   else put(p, hjson::Value::number(value));
   return mStatus;
@@ -72,6 +83,7 @@ Acad::ErrorStatus DrawingFiler::writeDouble(double value) {
 Acad::ErrorStatus DrawingFiler::writeString(const char* value) {
   Pending p = take();
   if (!value) value = "";
+  if (refuseWrite(p, textFault(value))) return mStatus;
   if (TextBuffer* t = textFor(p, true)) EntryText::quoted(value, std::strlen(value), t);
   else put(p, hjson::Value::string(value));
   return mStatus;
@@ -79,6 +91,8 @@ Acad::ErrorStatus DrawingFiler::writeString(const char* value) {
 
 Acad::ErrorStatus DrawingFiler::writePoint3d(const AcGePoint3d& value) {
   Pending p = take();
+  const double xyz[3] = {value.x, value.y, value.z};
+  if (refuseWrite(p, pointFault(xyz))) return mStatus;
   if (TextBuffer* t = textFor(p, false)) {
     t->push_back('[');
     EntryText::number(value.x, t);

@@ -1,4 +1,5 @@
 // Lines.
+#include "acdb15/drawing_values.h"
 #include "acdb15/curve_fields.h"
 #include "acdb15/drawing_filer.h"
 #include "acdb15/fault_hooks.h"
@@ -22,12 +23,14 @@ AcGePoint3d AcDbLine::endPoint() const {
 
 Acad::ErrorStatus AcDbLine::setStartPoint(const AcGePoint3d& p) {
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setStartPoint")) return refused;
+  if (Acad::ErrorStatus refused = hostdb::checkPoint(this, "setStartPoint", p)) return refused;
   mStart = p;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbLine::setEndPoint(const AcGePoint3d& p) {
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setEndPoint")) return refused;
+  if (Acad::ErrorStatus refused = hostdb::checkPoint(this, "setEndPoint", p)) return refused;
   mEnd = p;
   return Acad::eOk;
 }

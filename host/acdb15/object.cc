@@ -2,6 +2,7 @@
 // filing of the data every object has.
 #include <cstring>
 
+#include "acdb15/drawing_values.h"
 #include "acdb15/database_data.h"
 #include "acdb15/drawing_filer.h"
 #include "acdb15/fault_hooks.h"
@@ -107,6 +108,9 @@ Acad::ErrorStatus AcDbObject::upgradeOpen() {
   if (mFlags & hostdb::kOpenForWrite) return Acad::eWasOpenForWrite;
   if (mReaders == 0) return Acad::eNotOpenForRead;
   if (mReaders > 1) return Acad::eWasOpenForRead;
+  if (Acad::ErrorStatus refused =
+          hostdb::refuseWhileSaving(database(), "upgradeOpen", hostdb::describe(this)))
+    return refused;
   if (hostdb::onLockedLayer(this)) return Acad::eOnLockedLayer;
   mReaders = 0;
   mFlags |= hostdb::kOpenForWrite;
@@ -188,6 +192,7 @@ resbuf* AcDbObject::xData(const char* regappName) const {
 
 Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setXData")) return refused;
+  if (Acad::ErrorStatus refused = hostdb::checkXData(this, "setXData", xdata)) return refused;
   hostdb::mergeXData(&AcDbObjectState::ensureExtra(this).xdata, xdata);
   return Acad::eOk;
 }

@@ -1,6 +1,7 @@
 // Opening by id, locked layers and the write check.
 #include "acdb15/open_rules.h"
 
+#include "acdb15/database_data.h"
 #include "acdb15/fault_hooks.h"
 #include "acdb15/object_state.h"
 #include "acdb15/object_tracking.h"
@@ -8,6 +9,14 @@
 #include "dbsymtb.h"
 
 namespace hostdb {
+
+Acad::ErrorStatus refuseWhileSaving(AcDbDatabase* db, const char* operation,
+                                    const std::string& object) {
+  if (!db || !db->data()->saving) return Acad::eOk;
+  hoststrict::violation(operation, object,
+                        "change to the drawing while it is saved; refused, nothing changed");
+  return Acad::eWasOpenForRead;
+}
 
 bool onLockedLayer(const AcDbObject* o) {
   const AcDbEntity* e = AcDbEntity::cast(o);
@@ -29,6 +38,8 @@ Acad::ErrorStatus openObject(AcDbObject*& out, AcDbObjectId id, AcDb::OpenMode m
   if (isErasedFlag(o) && !openErased) return Acad::eWasErased;
   if (isWriteOpen(o)) return Acad::eWasOpenForWrite;
   if (mode == AcDb::kForWrite) {
+    if (Acad::ErrorStatus refused = refuseWhileSaving(s->database(), "open for write", describe(o)))
+      return refused;
     if (AcDbObjectState::readers(o) > 0) return Acad::eWasOpenForRead;
     if (onLockedLayer(o)) return Acad::eOnLockedLayer;
     AcDbObjectState::set(o, kOpenForWrite, true);

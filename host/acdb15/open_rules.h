@@ -1,6 +1,8 @@
 // The rules of opening and writing drawing objects. Stand-in only.
 #pragma once
 #include "acdb15/object_state.h"
+#include <string>
+
 #include "dbmain.h"
 
 namespace hostdb {
@@ -28,6 +30,10 @@ Acad::ErrorStatus openAs(T*& out, AcDbObjectId id, AcDb::OpenMode mode, bool ope
   out = castOrClose<T>(o);
   return out ? Acad::eOk : wrongKind;
 }
+// A change to db while it is saved: reported, and refused with eWasOpenForRead
+// (the host holds the whole drawing open for read); eOk when db is not saving.
+Acad::ErrorStatus refuseWhileSaving(AcDbDatabase* db, const char* operation,
+                                    const std::string& object);
 // True for an entity whose layer is locked.
 bool onLockedLayer(const AcDbObject* o);
 // A write to an object of a database that is not open for write, or to one already

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "acdb15/drawing_values.h"
 #include "acdb15/database_data.h"
 #include "acdb15/drawing_filer.h"
 #include "acdb15/fault_hooks.h"
@@ -152,6 +153,7 @@ Acad::ErrorStatus AcDbSymbolTableRecord::getName(char*& name) const {
 Acad::ErrorStatus AcDbSymbolTableRecord::setName(const char* name) {
   if (!name || !*name) return Acad::eInvalidInput;
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setName")) return refused;
+  if (Acad::ErrorStatus refused = hostdb::checkText(this, "setName", name)) return refused;
   Acad::ErrorStatus es = hostdb::renameRecord(this, mName, name);
   if (es != Acad::eOk) return es;
   size_t length = std::strlen(name);

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "acdb15/drawing_values.h"
 #include "acdb15/drawing_filer.h"
 #include "acdb15/open_rules.h"
 #include "dbents.h"
@@ -31,18 +32,21 @@ const char* AcDbText::textStringConst() const {
 
 Acad::ErrorStatus AcDbText::setPosition(const AcGePoint3d& p) {
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setPosition")) return refused;
+  if (Acad::ErrorStatus refused = hostdb::checkPoint(this, "setPosition", p)) return refused;
   mPosition = p;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbText::setHeight(double h) {
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setHeight")) return refused;
+  if (Acad::ErrorStatus refused = hostdb::checkNumber(this, "setHeight", h)) return refused;
   mHeight = h;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbText::setTextString(const char* text) {
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setTextString")) return refused;
+  if (Acad::ErrorStatus refused = hostdb::checkText(this, "setTextString", text)) return refused;
   char* copy = hostmemory::copyText(text ? text : "");
   if (hostdb::lentText(this)) hoststrict::unlend(mText);
   std::free(mText);

@@ -1,6 +1,7 @@
 // Faults on demand: the catalogue that each library fills at load, the parser of
 // OPERATION[:TARGET][#N]=STATUS and the armed faults that operations consult.
 #include "acrx15/fault.h"
+#include "acrx15/utf8_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -72,62 +73,6 @@ std::string shapeWords(unsigned shapes) {
     out += words[i];
   }
   return out;
-}
-
-// The length of the UTF-8 sequence at text[i], or 0 when none starts there
-// (a stray or missing continuation, an overlong form, a surrogate, above U+10FFFF).
-size_t utf8Length(const std::string& text, size_t i) {
-  auto byte = [&](size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
-  unsigned c = byte(i);
-  if (c < 0x80) return 1;
-  size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-  if (n == 0 || c > 0xF4 || c == 0xC0 || c == 0xC1) return 0;
-  unsigned lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
-  if (c == 0xE0) lo = 0xA0;
-  if (c == 0xED) hi = 0x9F;
-  if (c == 0xF0) lo = 0x90;
-  if (c == 0xF4) hi = 0x8F;
-  if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
-  for (size_t k = 2; k < n; ++k)
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-  return n;
-}
-
-// text as a JSON string would hold it: quoted, with quotes, backslashes, control
-// characters and bytes that are not UTF-8 escaped.
-std::string jsonString(const std::string& text) {
-  static const char kHex[] = "0123456789abcdef";
-  std::string out = "\"";
-  for (size_t i = 0; i < text.size();) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    size_t n = utf8Length(text, i);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (n == 1 && (c < 0x20 || c == 0x7f)) {
-      out += "\\u00";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else if (n == 0) {
-      out += "\\x";  // not JSON: no JSON escape names a lone byte
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-      n = 1;
-    } else {
-      out.append(text, i, n);
-    }
-    i += n;
-  }
-  return out + "\"";
-}
-
-bool validUtf8(const std::string& text) {
-  for (size_t i = 0; i < text.size();) {
-    size_t n = utf8Length(text, i);
-    if (n == 0) return false;
-    i += n;
-  }
-  return true;
 }
 
 bool equalsIgnoringCase(const std::string& a, const std::string& b) {
@@ -233,7 +178,7 @@ bool add(const std::string& text, std::string* error) {
   Fault f;
   f.text = text;
   size_t eq = text.find('=');
-  if (!validUtf8(text)) {
+  if (!hoststrict::validUtf8(text)) {
     why = "not UTF-8 text";
   } else if (eq == std::string::npos) {
     why = "no '=STATUS'";
@@ -271,7 +216,7 @@ bool add(const std::string& text, std::string* error) {
   if (!why.empty()) {
     // Refused text is shown as a JSON string would hold it, so that no raw byte
     // reaches the terminal.
-    if (error) *error = "bad fault " + jsonString(text) + ": " + why;
+    if (error) *error = "bad fault " + hoststrict::jsonString(text) + ": " + why;
     return false;
   }
   state().faults.push_back(std::move(f));
@@ -291,7 +236,7 @@ std::string logText() {
   // Fault texts are UTF-8 (add refuses others), so jsonString gives valid JSON.
   std::string out;
   for (const Fault& f : state().faults)
-    out += "{\"fault\":" + jsonString(f.text) + ",\"met\":" + std::to_string(f.matched) +
+    out += "{\"fault\":" + hoststrict::jsonString(f.text) + ",\"met\":" + std::to_string(f.matched) +
            ",\"fired\":" + std::to_string(f.fired) + "}\n";
   return out;
 }

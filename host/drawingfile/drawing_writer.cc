@@ -231,6 +231,11 @@ void Writer::topMember(const char* key, size_t size, bool first) {
 
 bool Writer::write() {
   AcDbDatabaseData* d = mDb->data();
+  struct Saving {
+    AcDbDatabaseData* d;
+    ~Saving() { d->saving = false; }
+  } saving{d};
+  d->saving = true;
   topMember("tilemode", 8, true);
   EntryText::number(d->tilemode ? 1 : 0, mOut);
   topMember("sysvars", 7, false);
