@@ -64,6 +64,11 @@ std::string quotedText(std::string_view text) {
   return out;
 }
 
+std::string zeroFault(std::string_view text) {
+  if (text.find('\0') == std::string_view::npos) return "";
+  return quotedText(text) + " holds U+0000, which no text of a drawing may hold";
+}
+
 bool parseHandle(std::string_view text, unsigned long long* value) {
   if (text.empty() || text.size() > 16) return false;
   unsigned long long v = 0;

@@ -255,6 +255,11 @@ std::string recordKindName(Field kind);
 // escapes them, so that the message stays on one line.
 std::string quotedText(std::string_view text);
 
+// Text the host hands out as a C string (names, keys, strings, extended data)
+// cannot hold U+0000, which would cut it: the reader refuses such a text with this
+// message, "" when the text has none.
+std::string zeroFault(std::string_view text);
+
 // A handle in the file: hexadecimal, any case, not zero.
 bool parseHandle(std::string_view text, unsigned long long* value);
 

@@ -93,6 +93,8 @@ Acad::ErrorStatus DrawingFiler::readString(char** value) {
   const hjson::Node* v = nextIn(&p);
   if (!v) return mStatus;
   if (!v->isString()) return refuse(v, p, " must be a string");
+  std::string zero = zeroFault(v->asString());
+  if (!zero.empty()) return fail(v, itemName(p) + ": " + zero), mStatus;
   *value = hostmemory::copyText(v->text());
   return Acad::eOk;
 }
@@ -120,6 +122,8 @@ Acad::ErrorStatus DrawingFiler::readId(AcDbObjectId* id) {
   if (!v) return mStatus;
   if (p.kind == Field::kLayer || p.kind == Field::kLinetype || p.kind == Field::kBlock) {
     if (!v->isString()) return refuse(v, p, " must be a name");
+    std::string zero = zeroFault(v->asString());
+    if (!zero.empty()) return fail(v, itemName(p) + ": " + zero), mStatus;
     if (mDetached) {
       mDetached->push_back({p.kind, std::string(v->asString())});
       *id = AcDbObjectId(reinterpret_cast<AcDbStub*>(static_cast<uintptr_t>(mDetached->size())));

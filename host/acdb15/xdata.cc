@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "acutads.h"
+#include "acdb15/drawing_filer.h"
 #include "acutil15/group_codes.h"
 #include "acrx15/out_of_memory.h"
 
@@ -62,6 +63,8 @@ bool xdataFromJson(const hjson::Node& list, XData* out, std::string* what,
         *what = "group code " + std::to_string(item.code) + " takes a string";
         return false;
       }
+      *what = zeroFault(v.asString());
+      if (!what->empty()) return false;
       item.text = v.asString();
     } else if (item.kind == XDataItem::kPoint) {
       if (!v.isArray() || v.items().size() != 3 || !v.items()[0].isNumber() ||

@@ -280,6 +280,9 @@ bool Reader::sysVars(const hjson::Node& vars) {
   if (!vars.isObject()) return fail(&vars, "\"sysvars\" must be an object");
   for (const hjson::Node& v : vars.members()) {
     SysVar value;
+    std::string zero = zeroFault(v.key());
+    if (zero.empty() && v.isString()) zero = zeroFault(v.asString());
+    if (!zero.empty()) return fail(&v, "system variable " + zero);
     if (v.isString()) {
       value.isString = true;
       value.text = v.asString();
@@ -302,6 +305,8 @@ Record* Reader::makeRecord(const hjson::Node& entry, AcDbObjectId tableId, const
   const hjson::Node* name = entry.find("name");
   if (!name || !name->isString() || name->asString().empty())
     return fail(name ? name : &entry, std::string("a ") + kind + " needs a \"name\" string"), nullptr;
+  std::string zero = zeroFault(name->asString());
+  if (!zero.empty()) return fail(name, std::string("a ") + kind + " name " + zero), nullptr;
   uint64_t handle;
   if (!optionalHandle(entry, &handle)) return nullptr;
   AcDbSymbolTable* table = AcDbSymbolTable::cast(objectOf(tableId));
@@ -416,6 +421,8 @@ bool Reader::readObject(const hjson::Node& entry, AcDbObjectId owner, AcDbObject
     const hjson::Node* cls = entry.find("class");
     if (!cls || !cls->isString() || cls->asString().empty())
       return fail(cls ? cls : &entry, "an \"object\" needs a \"class\" string");
+    std::string zero = zeroFault(cls->asString());
+    if (!zero.empty()) return fail(cls, "class " + zero);
   } else if (t != "dictionary" && t != "proxyObject" && t != "xrecord") {
     return fail(type, "unknown object type " + quotedText(t));
   }
@@ -454,6 +461,8 @@ bool Reader::readEntries(AcDbDictionary* dict, const hjson::Node& entry) {
   if (!entries->isObject()) return fail(entries, "\"entries\" must be an object of named entries");
   for (const hjson::Node& member : entries->members()) {
     member.markUsed();
+    std::string zero = zeroFault(member.key());
+    if (!zero.empty()) return fail(&member, "dictionary key " + zero);
     AcDbObjectId id;
     if (!readObject(member, dict->objectId(), &id)) return false;
     insertEntry(dict, member.key(), id);

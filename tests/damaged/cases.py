@@ -241,7 +241,7 @@ CASES = [
     ("name_with_truncated_sequence", lambda: base_with_marker(b'"L\xe2\x82"'), "refuse"),
     ("name_with_encoded_surrogate", lambda: base_with_marker(b'"L\xed\xa0\x80X"'), "refuse"),
     ("name_with_lone_surrogate_escape", lambda: base_with_marker(b'"L\\ud800X"'), "refuse"),
-    ("name_with_nul_escape", lambda: base_with_marker(b'"L\\u0000X"'), "either"),
+    ("name_with_nul_escape", lambda: base_with_marker(b'"L\\u0000X"'), "refuse"),
     ("name_with_control_escapes", lambda: base_with_marker(b'"L\\u0001\\u001b[31mX"'), "either"),
     ("name_with_escaped_pair", lambda: base_with_marker(b'"L\\ud83d\\ude00X"'), "open"),
     # Objects of host classes.
