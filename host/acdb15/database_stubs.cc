@@ -152,6 +152,12 @@ Acad::ErrorStatus enterDatabase(AcDbDatabase* db, AcDbObject* obj, AcDbObjectId 
   if (!db) return Acad::eNoDatabase;
   if (Acad::ErrorStatus refused = refuseWhileSaving(db, "add to the drawing", describe(obj)))
     return refused;
+  // A new entity given the layer or linetype of another database, or of one deleted.
+  if (isEntityClass(obj->isA())) {
+    const AcDbEntity* e = static_cast<const AcDbEntity*>(obj);
+    for (AcDbObjectId record : {AcDbObjectState::layer(e), AcDbObjectState::linetype(e)})
+      if (!record.isNull() && record.database() != db) return Acad::eWrongDatabase;
+  }
   AcDbStub* s = claimStub(db, handle);
   if (!s) return Acad::eHandleInUse;
   s->object = obj;

@@ -119,7 +119,7 @@ void DrawingFiler::failWith(const std::string& message) {
 
 std::string DrawingFiler::itemName(const Pending& p) const {
   if (p.name) return std::string("\"") + p.name + "\"";
-  return "field " + std::to_string(mFieldIndex);
+  return "field " + std::to_string(mIn ? mFieldIndex : mWritten - 1);
 }
 
 }  // namespace hostdb

@@ -65,10 +65,8 @@ Acad::ErrorStatus DrawingFiler::writeInt32(Adesk::Int32 value) { return writeInt
 
 bool DrawingFiler::refuseWrite(const Pending& p, const std::string& fault) {
   if (fault.empty()) return false;
-  std::string item = p.name ? "\"" + std::string(p.name, p.size) + "\""
-                            : "field " + std::to_string(mWritten - 1);
   // The file would hold it as null or as bytes that its reader refuses.
-  fail(nullptr, item + " cannot be saved: " + fault);
+  fail(nullptr, itemName(p) + " cannot be saved: " + fault);
   return true;
 }
 
@@ -115,7 +113,8 @@ Acad::ErrorStatus DrawingFiler::writeId(const AcDbObjectId& id) {
   Pending p = take();
   if (p.kind == Field::kStructural) return mStatus;
   if (!id.isNull() && id.database() != mDb) {
-    fail(nullptr, itemName(p) + " refers to an object of another drawing");
+    fail(nullptr, itemName(p) + (id.database() ? " refers to an object of another drawing"
+                                                : " refers to an object of a deleted drawing"));
     return mStatus;
   }
   if (p.kind == Field::kLayer || p.kind == Field::kLinetype || p.kind == Field::kBlock) {

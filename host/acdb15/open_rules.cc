@@ -30,6 +30,7 @@ Acad::ErrorStatus openObject(AcDbObject*& out, AcDbObjectId id, AcDb::OpenMode m
                              bool openErased, const char* faultOp) {
   AcDbStub* s = id.stub();
   if (!s) return Acad::eNullObjectId;
+  if (refuseDeletedDatabase("acdbOpenObject", id)) return Acad::eWrongDatabase;
   AcDbObject* o = s->object;
   if (!o) return Acad::eUnknownHandle;
   Acad::ErrorStatus es;
@@ -74,8 +75,19 @@ void reportRead(const AcDbObject* o, const char* operation) {
                                   : "read of an object that is not open");
 }
 
-Acad::ErrorStatus checkIdKind(AcDbObjectId id, AcRxClass* kind) {
+bool refuseDeletedDatabase(const char* operation, AcDbObjectId id) {
+  if (id.isNull() || id.database()) return false;
+  hoststrict::violation(operation, "id of handle " + handleText(id.handle()),
+                        "an id of a database already deleted; refused");
+  return true;
+}
+
+Acad::ErrorStatus checkIdKind(const AcDbObject* subject, const char* operation, AcDbObjectId id,
+                              AcRxClass* kind) {
   if (id.isNull()) return Acad::eNullObjectId;
+  if (refuseDeletedDatabase(operation, id)) return Acad::eWrongDatabase;
+  AcDbDatabase* db = subject->database();
+  if (db && id.database() != db) return Acad::eWrongDatabase;
   AcDbObject* o = objectOf(id);
   return o && o->isKindOf(kind) ? Acad::eOk : Acad::eWrongObjectType;
 }

@@ -57,9 +57,15 @@ inline bool checkRead(const AcDbObject* o, const char* operation) {
   reportRead(o, operation);
   return false;
 }
-// An id that a setter takes names a live object whose class is kind: else the
-// setter refuses it with eWrongObjectType (eNullObjectId for a null id).
-Acad::ErrorStatus checkIdKind(AcDbObjectId id, AcRxClass* kind);
+// An id that a setter of o takes names a live object of o's database whose class
+// is kind: else the setter refuses it with eWrongObjectType (eNullObjectId for a
+// null id, eWrongDatabase for an id of another database, and with a violation of
+// operation for an id of a database already deleted).
+Acad::ErrorStatus checkIdKind(const AcDbObject* o, const char* operation, AcDbObjectId id,
+                              AcRxClass* kind);
+// An id of a database already deleted: reported as operation's, and true; it is
+// refused and never followed.
+bool refuseDeletedDatabase(const char* operation, AcDbObjectId id);
 
 // Opens an object for the host's own reading (saving, class conversion) whatever
 // its state, and closes it again.

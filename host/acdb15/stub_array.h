@@ -2,7 +2,10 @@
 // stay valid; a stub is found by its position in constant time; growth allocates
 // one chunk for hundreds of stubs. Each chunk is aligned to its size and starts
 // with its database, so that a stub knows its database without a field of its own.
-// Stubs are only ever added. Stand-in only.
+// Stubs are only ever added. When the database is deleted its chunks are kept,
+// emptied, with no database: an id a module kept from it is then known as an id of
+// a deleted database, and never read from freed memory (24 bytes per object, kept
+// until the process ends). Stand-in only.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -20,9 +23,12 @@ class StubArray {
 
   explicit StubArray(AcDbDatabase* db) : mDatabase(db) {}
   ~StubArray() {
+    std::vector<Chunk*>& kept = retired();
+    kept.reserve(kept.size() + mChunks.size());
     for (Chunk* c : mChunks) {
-      c->~Chunk();
-      ::operator delete(c, std::align_val_t(kChunkBytes));
+      c->database = nullptr;
+      for (AcDbStub& s : c->stubs) s.object = nullptr;
+      kept.push_back(c);
     }
   }
   StubArray(const StubArray&) = delete;
@@ -45,7 +51,7 @@ class StubArray {
   }
   size_t size() const { return mSize; }
 
-  // The database of the array that holds a stub.
+  // The database of the array that holds a stub; null once it is deleted.
   static AcDbDatabase* databaseOf(const AcDbStub* s) {
     uintptr_t chunk = reinterpret_cast<uintptr_t>(s) & ~static_cast<uintptr_t>(kChunkBytes - 1);
     return reinterpret_cast<const Chunk*>(chunk)->database;
@@ -89,6 +95,12 @@ class StubArray {
     AcDbStub stubs[kPerChunk];
   };
   static_assert(sizeof(Chunk) <= kChunkBytes, "a chunk fits its alignment");
+
+  // The chunks of deleted databases; held from a pointer that is never freed.
+  static std::vector<Chunk*>& retired() {
+    static std::vector<Chunk*>* chunks = new std::vector<Chunk*>;
+    return *chunks;
+  }
 
   AcDbDatabase* mDatabase;
   std::vector<Chunk*> mChunks;
