@@ -8,6 +8,7 @@
 #include "acdb15/open_rules.h"
 #include "acdb15/object_tracking.h"
 #include "acdb15/symbol_tables.h"
+#include "dbents.h"
 
 namespace hostdb {
 
@@ -152,10 +153,13 @@ Acad::ErrorStatus enterDatabase(AcDbDatabase* db, AcDbObject* obj, AcDbObjectId 
   if (!db) return Acad::eNoDatabase;
   if (Acad::ErrorStatus refused = refuseWhileSaving(db, "add to the drawing", describe(obj)))
     return refused;
-  // A new entity given the layer or linetype of another database, or of one deleted.
+  // A new entity given the layer, linetype or block of another database, or of
+  // one deleted.
   if (isEntityClass(obj->isA())) {
     const AcDbEntity* e = static_cast<const AcDbEntity*>(obj);
-    for (AcDbObjectId record : {AcDbObjectState::layer(e), AcDbObjectState::linetype(e)})
+    const AcDbBlockReference* ref = AcDbBlockReference::cast(obj);
+    for (AcDbObjectId record : {AcDbObjectState::layer(e), AcDbObjectState::linetype(e),
+                                ref ? ref->blockTableRecord() : AcDbObjectId::kNull})
       if (!record.isNull() && record.database() != db) return Acad::eWrongDatabase;
   }
   AcDbStub* s = claimStub(db, handle);

@@ -480,6 +480,8 @@ AcDbDictionary* Reader::makeNamedObjects(const hjson::Node& entry) {
 
 bool Reader::namedEntry(AcDbDictionary* named, const std::string& key, const hjson::Node& entry) {
   mDb->data()->loadPart = kNamedObjectsPart;
+  std::string zero = zeroFault(key);
+  if (!zero.empty()) return fail(&entry, "dictionary key " + zero);
   AcDbObjectId id;
   if (!readObject(entry, named->objectId(), &id)) return false;
   insertEntry(named, key, id);
