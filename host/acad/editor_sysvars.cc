@@ -48,12 +48,9 @@ int acedSetVar(const char* sym, const struct resbuf* value) {
   if (!sym || !value || !db || !hostdb::getSysVar(db, sym, &var)) return RTERROR;
   if (var.isString) {
     if (value->restype != RTSTR || !value->resval.rstring) return RTERROR;
-    std::string fault = hostdb::textFault(value->resval.rstring);
-    if (!fault.empty()) {
-      hoststrict::violation("acedSetVar", std::string("system variable ") + sym,
-                            fault + ", which the drawing file cannot hold; refused, nothing changed");
+    if (hostdb::refuseValue("acedSetVar", std::string("system variable ") + sym,
+                            hostdb::textFault(value->resval.rstring)))
       return RTERROR;
-    }
     var.text = value->resval.rstring;
   } else if (value->restype == RTSHORT) {
     var.value = value->resval.rint;

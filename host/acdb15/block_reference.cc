@@ -24,7 +24,8 @@ AcDbObjectId AcDbBlockReference::blockTableRecord() const {
 Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId block) {
   // A null block stays allowed (a reference not yet given its block).
   if (!block.isNull())
-    if (Acad::ErrorStatus wrong = hostdb::checkIdKind(this, "setBlockTableRecord", block, AcDbBlockTableRecord::desc()))
+    if (Acad::ErrorStatus wrong = hostdb::checkIdKind(this, "setBlockTableRecord", block,
+                                                      AcDbBlockTableRecord::desc()))
       return wrong;
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setBlockTableRecord")) return refused;
   mBlock = block;

@@ -11,13 +11,18 @@
 
 namespace hostdb {
 
+Acad::ErrorStatus refuseValue(const char* operation, const std::string& object,
+                              const std::string& fault) {
+  if (fault.empty()) return Acad::eOk;
+  hoststrict::violation(operation, object,
+                        fault + ", which the drawing file cannot hold; refused, nothing changed");
+  return Acad::eInvalidInput;
+}
+
 namespace {
 
 Acad::ErrorStatus refuse(const AcDbObject* o, const char* operation, const std::string& fault) {
-  if (fault.empty()) return Acad::eOk;
-  hoststrict::violation(operation, describe(o),
-                        fault + ", which the drawing file cannot hold; refused, nothing changed");
-  return Acad::eInvalidInput;
+  return fault.empty() ? Acad::eOk : refuseValue(operation, describe(o), fault);
 }
 
 }  // namespace

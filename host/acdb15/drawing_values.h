@@ -18,6 +18,9 @@ Acad::ErrorStatus checkPoint(const AcDbObject* o, const char* operation, const A
 Acad::ErrorStatus checkText(const AcDbObject* o, const char* operation, const char* text);
 // Every number and text of a result-buffer chain of extended data.
 Acad::ErrorStatus checkXData(const AcDbObject* o, const char* operation, const resbuf* chain);
+// The same for a value of what object names (a system variable), with its fault.
+Acad::ErrorStatus refuseValue(const char* operation, const std::string& object,
+                              const std::string& fault);
 
 // What is wrong with a value for the file, or "" when nothing is: "a number that
 // is not finite (inf)", "text that is not UTF-8 ("a\xff")".

@@ -44,7 +44,8 @@ AcDbObjectId AcDbEntity::layerId() const {
 }
 
 Acad::ErrorStatus AcDbEntity::setLayer(AcDbObjectId layer, bool) {
-  if (Acad::ErrorStatus wrong = hostdb::checkIdKind(this, "setLayer", layer, AcDbLayerTableRecord::desc()))
+  if (Acad::ErrorStatus wrong =
+          hostdb::checkIdKind(this, "setLayer", layer, AcDbLayerTableRecord::desc()))
     return wrong;
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setLayer")) return refused;
   mLayerId = layer;
@@ -57,7 +58,8 @@ AcDbObjectId AcDbEntity::linetypeId() const {
 }
 
 Acad::ErrorStatus AcDbEntity::setLinetype(AcDbObjectId linetype, bool) {
-  if (Acad::ErrorStatus wrong = hostdb::checkIdKind(this, "setLinetype", linetype, AcDbLinetypeTableRecord::desc()))
+  if (Acad::ErrorStatus wrong =
+          hostdb::checkIdKind(this, "setLinetype", linetype, AcDbLinetypeTableRecord::desc()))
     return wrong;
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setLinetype")) return refused;
   mLinetypeId = linetype;

@@ -236,8 +236,9 @@ std::string logText() {
   // Fault texts are UTF-8 (add refuses others), so jsonString gives valid JSON.
   std::string out;
   for (const Fault& f : state().faults)
-    out += "{\"fault\":" + hoststrict::jsonString(f.text) + ",\"met\":" + std::to_string(f.matched) +
-           ",\"fired\":" + std::to_string(f.fired) + "}\n";
+    out += "{\"fault\":" + hoststrict::jsonString(f.text) +
+           ",\"met\":" + std::to_string(f.matched) + ",\"fired\":" + std::to_string(f.fired) +
+           "}\n";
   return out;
 }
 
