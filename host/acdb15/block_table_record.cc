@@ -43,6 +43,8 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& entityId,
   if (!entity->isNewObject()) return Acad::eAlreadyInDb;
   if (!database()) return Acad::eNotInDatabase;
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "appendAcDbEntity")) return refused;
+  if (Acad::ErrorStatus refused = hostdb::refuseNotMadeWithNew("appendAcDbEntity", entity))
+    return refused;
   es = hostdb::insertEntity(this, entity, 0, &entityId);
   if (es != Acad::eOk) return es;
   AcDbObjectState::readers(entity) = 0;

@@ -8,6 +8,7 @@
 #include "acdb15/dictionary_entries.h"
 #include "acdb15/drawing_filer.h"
 #include "acdb15/fault_hooks.h"
+#include "acdb15/object_kinds.h"
 #include "acdb15/object_state.h"
 #include "acdb15/object_tracking.h"
 #include "acdb15/open_rules.h"
@@ -24,6 +25,31 @@ bool insertEntry(AcDbDictionary* dict, std::string_view name, AcDbObjectId id) {
   return true;
 }
 
+namespace {
+
+bool holds(const AcDbDictionary* dict, AcDbObjectId id) {
+  for (const AcDbObjectState::DictEntries::Entry& e : AcDbObjectState::entries(dict).list)
+    if (!e.removed && e.id == id) return true;
+  return false;
+}
+
+// Whether a resident object is held by an owner other than this dictionary's entry
+// of the name: another key, another dictionary, or an object it extends.
+bool heldElsewhere(const AcDbDictionary* dict, const char* name, const AcDbObject* o) {
+  AcDbObjectId owner = AcDbObjectState::owner(o);
+  if (owner.isNull()) return false;
+  const AcDbObjectState::DictEntries& entries = AcDbObjectState::entries(dict);
+  if (owner == dict->objectId()) {
+    uint32_t found = entries.find(name);
+    if (found != AcDbObjectState::DictEntries::kNone && entries.list[found].id == o->objectId())
+      return false;
+    return holds(dict, o->objectId());
+  }
+  const AcDbDictionary* other = AcDbDictionary::cast(objectOf(owner));
+  return !other || holds(other, o->objectId());
+}
+
+}  // namespace
 }  // namespace hostdb
 
 AcDbDictionary::AcDbDictionary() : mEntries(new Entries) {}
@@ -74,15 +100,20 @@ Acad::ErrorStatus AcDbDictionary::setAt(const char* entryName, AcDbObject* newVa
   if (!newValue) return Acad::eNullObjectPointer;
   if (!entryName || !*entryName || std::strlen(entryName) > UINT32_MAX) return Acad::eInvalidInput;
   if (!database()) return Acad::eNoDatabase;
+  if (!hostdb::fitsDictionary(newValue)) return Acad::eWrongObjectType;
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setAt")) return refused;
   if (Acad::ErrorStatus refused = hostdb::checkText(this, "setAt", entryName)) return refused;
   if (newValue->isNewObject()) {
+    if (Acad::ErrorStatus refused = hostdb::refuseNotMadeWithNew("setAt", newValue))
+      return refused;
     es = hostdb::enterDatabase(database(), newValue, objectId());
     if (es != Acad::eOk) return es;
     AcDbObjectState::set(newValue, hostdb::kOpenForWrite, true);
     hostdb::noteOpened(newValue);
   } else {
     if (newValue->database() != database()) return Acad::eWrongDatabase;
+    // An object has one owner and one key: another key would file it twice.
+    if (hostdb::heldElsewhere(this, entryName, newValue)) return Acad::eAlreadyInDb;
     AcDbObjectState::owner(newValue) = objectId();
   }
   hostdb::insertEntry(this, entryName, newValue->objectId());

@@ -6,6 +6,7 @@
 #include "acdb15/database_data.h"
 #include "acdb15/drawing_filer.h"
 #include "acdb15/fault_hooks.h"
+#include "acdb15/object_kinds.h"
 #include "acdb15/object_state.h"
 #include "acdb15/object_tracking.h"
 #include "acdb15/open_rules.h"
@@ -130,6 +131,7 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   if (!mStub) return Acad::eNotInDatabase;
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "erase")) return refused;
   if (erasing == hostdb::isErasedFlag(this)) return erasing ? Acad::eWasErased : Acad::eOk;
+  if (erasing && hostdb::cannotBeErased(this)) return Acad::eCannotBeErasedByCaller;
   AcDbObjectState::set(this, hostdb::kErased, erasing);
   return Acad::eOk;
 }
@@ -162,7 +164,10 @@ Acad::ErrorStatus AcDbObject::handOverTo(AcDbObject* newObject, bool keepXData, 
   if (newObject == this) return Acad::eSelfReference;
   if (!mStub || mStub->object != this) return Acad::eNotInDatabase;
   if (AcDbObjectState::stub(newObject)) return Acad::eAlreadyInDb;
+  if (!hostdb::canReplace(this, newObject)) return Acad::eWrongObjectType;
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "handOverTo")) return refused;
+  if (Acad::ErrorStatus refused = hostdb::refuseNotMadeWithNew("handOverTo", newObject))
+    return refused;
   AcDbStub* stub = mStub;
   // A layer's or linetype's id may now name an object of another name (or none).
   const AcDbDatabaseData* d = stub->database()->data();
@@ -192,6 +197,12 @@ resbuf* AcDbObject::xData(const char* regappName) const {
 
 Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setXData")) return refused;
+  if (!hostdb::chainEnds(xdata)) {
+    hoststrict::violation("setXData", hostdb::describe(this),
+                          "the result-buffer chain comes back to a record it passed (a cycle); "
+                          "refused, nothing changed");
+    return Acad::eInvalidInput;
+  }
   if (Acad::ErrorStatus refused = hostdb::checkXData(this, "setXData", xdata)) return refused;
   hostdb::mergeXData(&AcDbObjectState::ensureExtra(this).xdata, xdata);
   return Acad::eOk;

@@ -28,6 +28,7 @@ enum ObjectFlag : uint32_t {
   kHandedOut = 1u << 3,  // left the database by handOverTo; its caller deletes it
   kTextLent = 1u << 4,   // a text of its own was lent to a module (strict host)
   kHasExtra = 1u << 5,   // has an AcDbObject::Extra (see AcDbObjectState::extra)
+  kMadeWithNew = 1u << 6,  // its memory came from AcDbObject's operator new
 };
 }  // namespace hostdb
 

@@ -69,6 +69,10 @@ struct Tracking {
 // Set while this thread makes objects apart (DetachedMaking). Initial-exec: the
 // library is loaded with the program, and the test is a single load.
 __attribute__((tls_model("initial-exec"))) thread_local bool tDetached = false;
+// The block operator new gave last, until the constructor that follows takes it: an
+// object whose constructor does not find its own address here was not made with new
+// (on the stack, inside another object, in an array).
+__attribute__((tls_model("initial-exec"))) thread_local void* tLastAllocated = nullptr;
 
 Tracking& tracking() {
   static Tracking* t = new Tracking;  // never destroyed: objects may go after exit starts
@@ -131,6 +135,10 @@ DetachedMaking::DetachedMaking() : mWas(tDetached) { tDetached = true; }
 DetachedMaking::~DetachedMaking() { tDetached = mWas; }
 
 void noteCreated(AcDbObject* o) {
+  if (tLastAllocated == o) {
+    AcDbObjectState::set(o, kMadeWithNew, true);
+    tLastAllocated = nullptr;
+  }
   if (tDetached) return;
   Tracking& t = tracking();
   if (t.makingDead) return;
@@ -192,10 +200,12 @@ void* allocateObject(size_t size) {
   if (tDetached) {
     void* p = std::malloc(size);
     if (!p) throw std::bad_alloc();
+    tLastAllocated = p;
     return p;
   }
   void* p = takeStorage(size < sizeof(DeadObject) ? sizeof(DeadObject) : size);
   if (!p) throw std::bad_alloc();
+  tLastAllocated = p;
   return p;
 }
 
@@ -233,6 +243,16 @@ void destroyNow(AcDbObject* o) {
   t.freeNow = true;
   delete o;
   t.freeNow = was;
+}
+
+bool madeWithNew(const AcDbObject* o) { return AcDbObjectState::has(o, kMadeWithNew); }
+
+Acad::ErrorStatus refuseNotMadeWithNew(const char* operation, const AcDbObject* o) {
+  if (madeWithNew(o)) return Acad::eOk;
+  hoststrict::violation(operation, describe(o),
+                        "an object not made with new (on the stack, inside another object or "
+                        "in an array) cannot enter the drawing; refused, nothing added");
+  return Acad::eInvalidInput;
 }
 
 void databaseCreated(AcDbDatabase* db) { tracking().databases.push_back(db); }

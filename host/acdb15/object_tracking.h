@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 
+#include "acadstrc.h"
 #include "dbid.h"
 
 class AcDbObject;
@@ -20,6 +21,10 @@ AcDbHandle formerHandle(const AcDbObject* o);
 void noteOpened(AcDbObject* o);
 void noteClosed(AcDbObject* o);      // no open left
 void noteDestroyed(AcDbObject* o);
+// Whether o's memory came from AcDbObject's operator new; the refusal, with its
+// violation, of an object that did not (eInvalidInput), for the calls that add one.
+bool madeWithNew(const AcDbObject* o);
+Acad::ErrorStatus refuseNotMadeWithNew(const char* operation, const AcDbObject* o);
 
 // The storage of drawing objects (AcDbObject's operator new and delete).
 void* allocateObject(size_t size);

@@ -8,6 +8,7 @@
 #include "acdb15/database_data.h"
 #include "acdb15/drawing_filer.h"
 #include "acdb15/fault_hooks.h"
+#include "acdb15/object_kinds.h"
 #include "acdb15/object_state.h"
 #include "acdb15/object_tracking.h"
 #include "acdb15/open_rules.h"
@@ -237,7 +238,9 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRe
   if (!record->isNewObject()) return Acad::eAlreadyInDb;
   if (!database()) return Acad::eNoDatabase;
   if (!*name) return Acad::eInvalidInput;
+  if (!hostdb::recordFitsTable(this, record)) return Acad::eWrongObjectType;
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "add")) return refused;
+  if (Acad::ErrorStatus refused = hostdb::refuseNotMadeWithNew("add", record)) return refused;
   int letter = -1;
   if (name[0] == '*' && name[1] && !name[2]) {
     char upper = hostdb::upperAscii(name[1]);

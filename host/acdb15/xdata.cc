@@ -175,6 +175,18 @@ void removeGroup(XData* data, const std::string& app) {
 
 }  // namespace
 
+bool chainEnds(const resbuf* chain) {
+  // Two walkers, one twice as fast: in a cycle the fast one meets the slow one.
+  const resbuf* slow = chain;
+  const resbuf* fast = chain;
+  while (fast && fast->rbnext) {
+    slow = slow->rbnext;
+    fast = fast->rbnext->rbnext;
+    if (slow == fast) return false;
+  }
+  return true;
+}
+
 void mergeXData(XData* data, const resbuf* chain) {
   const resbuf* rb = chain;
   while (rb) {

@@ -36,5 +36,7 @@ resbuf* xdataToResbuf(const XData& data, const char* regappName);
 // Replaces the groups of the applications that the chain names; a group with no
 // data after its 1001 record removes that application's data.
 void mergeXData(XData* data, const resbuf* chain);
+// Whether a chain reaches its end: false when it comes back to a record it passed.
+bool chainEnds(const resbuf* chain);
 
 }  // namespace hostdb

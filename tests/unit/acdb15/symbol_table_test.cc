@@ -251,7 +251,8 @@ TEST_F(SymbolTableTest, NewEntitiesTakeTheLayerNamedZeroAsItIsNow) {
   EXPECT_EQ(layerOfNew(), AcDbObjectId::kNull);
   ASSERT_EQ(walls->setName("0"), Acad::eOk);
   EXPECT_EQ(layerOfNew(), wallsId);
-  ASSERT_EQ(walls->erase(), Acad::eOk);
+  EXPECT_EQ(walls->erase(), Acad::eCannotBeErasedByCaller);  // layer "0" stays
+  ASSERT_EQ(walls->setName("Walls"), Acad::eOk);
   ASSERT_EQ(zero->setName("0"), Acad::eOk);
   EXPECT_EQ(layerOfNew(), zeroId);
   zero->close();

@@ -113,20 +113,6 @@ TEST_F(SaveRefusal, WhatTheFileCannotHoldIsNamed) {
          *handle = text;
        },
        "no file type for entities of class ShapeThing"},
-      {"an entity as a dictionary entry",
-       [](SaveRefusal* t, std::string* handle) {
-         AcDbDictionary* inner = nullptr;
-         ASSERT_EQ(acdbOpenObject(inner, t->idOf("51"), AcDb::kForWrite), Acad::eOk);
-         AcDbLine* line = new AcDbLine;
-         AcDbObjectId id;
-         ASSERT_EQ(inner->setAt("LINE", line, id), Acad::eOk);
-         inner->close();
-         line->close();
-         char text[17];
-         id.handle().getIntoAsciiBuffer(text, sizeof text);
-         *handle = text;
-       },
-       "an entity cannot be saved as a dictionary entry"},
   };
   char dir[] = "/tmp/drawingfile_refusalXXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
