@@ -74,6 +74,7 @@ void closeAndUnload(hostacad::HostSession& session, std::unique_ptr<AcDbDatabase
   session.setDatabase(nullptr);
   hostdb::closeDatabaseAtExit(db.release());
   session.modules().retireAll();
+  hostdb::reportSideDatabasesLeft();
   session.modules().unmapAll();
 }
 

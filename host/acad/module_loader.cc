@@ -11,6 +11,7 @@
 #include "acrx15/class_events.h"
 #include "acrx15/module_code.h"
 #include "acrx15/strict.h"
+#include "acrx15/sys_registry.h"
 #include "rxclass.h"
 #include "rxregsvc.h"
 
@@ -158,6 +159,7 @@ void ModuleLoader::sendUnload(const LoadedModule& module) {
   struct link_map* own = nullptr;
   if (dlinfo(module.handle, RTLD_DI_LINKMAP, &own) != 0) own = nullptr;
   dropCommandsLeft(module, own);
+  dropServicesLeft(module, own);
   deleteClassesLeft(module, own);
   hoststrict::commandEnded(module.name + " unload");
 }
@@ -188,6 +190,33 @@ void ModuleLoader::dropCommandsLeft(const LoadedModule& module, struct link_map*
     hoststrict::violation(module.name + " unload",
                           "command " + command.globalName + " of group " + command.group,
                           "still registered when the module was unloaded; dropped");
+}
+
+// Services dropped from the registry at an unload: kept reachable, never deleted
+// (their code is gone; whether the module owned them is its own business).
+static std::vector<AcRxObject*>& droppedServices() {
+  static std::vector<AcRxObject*>* kept = new std::vector<AcRxObject*>;
+  return *kept;
+}
+
+// A service object whose code (or the object itself) lies in a module that is going
+// away would leave unmapped code in the registry: each one still registered after
+// message 2 is a violation, and taken out.
+void ModuleLoader::dropServicesLeft(const LoadedModule& module, struct link_map* own) {
+  if (!own) return;
+  hostrx::RuntimeDictionary& services = hostrx::sysRegistry().services;
+  std::vector<std::string> left;
+  for (size_t i : services.walkOrder(AcRx::kDictCollated)) {
+    const hostrx::RuntimeDictionary::Slot& slot = services.slot(i);
+    if (!slot.live || !slot.value) continue;
+    const void* vtable = *reinterpret_cast<void* const*>(slot.value);
+    if (inImage(own, slot.value) || inImage(own, vtable)) left.push_back(slot.key);
+  }
+  for (const std::string& key : left) {
+    droppedServices().push_back(services.remove(key.c_str()));
+    hoststrict::violation(module.name + " unload", "service " + key,
+                          "still in the registry when the module was unloaded; taken out");
+  }
 }
 
 void ModuleLoader::retireAll() {

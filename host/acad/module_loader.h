@@ -53,6 +53,7 @@ class ModuleLoader {
   void sendUnload(const LoadedModule& module);
   void dropCommandsLeft(const LoadedModule& module, struct link_map* own);
   void deleteClassesLeft(const LoadedModule& module, struct link_map* own);
+  void dropServicesLeft(const LoadedModule& module, struct link_map* own);
   static void unmap(void* handle);
 
   std::vector<LoadedModule> mModules;  // in load order

@@ -109,6 +109,24 @@ Acad::ErrorStatus AcDbBlockTableRecord::dwgInFields(AcDbDwgFiler* filer) {
 
 // --- the entity iterator
 
+namespace {
+
+// The iterator reads its block: the block must be open (or new). A block deleted
+// under it ends the walk.
+bool blockReadable(const AcDbBlockTableRecord* block, const char* operation) {
+  if (hostdb::isDead(block)) {
+    hoststrict::violation(operation, hostdb::describe(block),
+                          "iterator used after its block was deleted; the walk ends");
+    return false;
+  }
+  if (hostdb::stubOf(block) && !hostdb::isOpen(block))
+    hoststrict::violation(operation, hostdb::describe(block),
+                          "iterator used after its block was closed");
+  return true;
+}
+
+}  // namespace
+
 AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* record,
                                                            bool atBeginning, bool skipDeleted)
     : mRecord(record) {
@@ -130,10 +148,15 @@ void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted) {
 }
 
 bool AcDbBlockTableRecordIterator::done() const {
+  if (hostdb::isDead(mRecord)) return true;
   return mIndex < 0 || mIndex >= static_cast<int>(AcDbObjectState::entities(mRecord).ids.size());
 }
 
 void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) {
+  if (!blockReadable(mRecord, "step")) {
+    mIndex = -1;
+    return;
+  }
   const std::vector<AcDbObjectId>& ids = AcDbObjectState::entities(mRecord).ids;
   int n = static_cast<int>(ids.size());
   do {
@@ -142,7 +165,7 @@ void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) {
 }
 
 Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& entityId) const {
-  if (done()) return Acad::eIteratorDone;
+  if (!blockReadable(mRecord, "getEntityId") || done()) return Acad::eIteratorDone;
   entityId = AcDbObjectState::entities(mRecord).ids[mIndex];
   return Acad::eOk;
 }

@@ -5,6 +5,7 @@
 #include "acdb15/object_state.h"
 #include "acdb15/object_tracking.h"
 #include "acdb15/sanitizers.h"
+#include "acrx15/strict.h"
 #include "dbapserv.h"
 
 
@@ -35,6 +36,14 @@ void closeDatabaseAtExit(AcDbDatabase* db) {
   }
   databaseLeftToExit(db);
 #endif
+}
+
+void reportSideDatabasesLeft() {
+  for (AcDbDatabase* db : liveDatabases()) {
+    (void)db;
+    hoststrict::violation("end of the run", "AcDbDatabase (a side database)",
+                          "made and never deleted");
+  }
 }
 
 }  // namespace hostdb

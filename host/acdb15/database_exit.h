@@ -14,4 +14,9 @@ namespace hostdb {
 // and no later class deletion looks into it.
 void closeDatabaseAtExit(AcDbDatabase* db);
 
+// After the drawing is closed and the modules have had their unload message: each
+// side database still alive was made by a module and never deleted, a violation.
+// They are left to the end of the process (their objects may hold module code).
+void reportSideDatabasesLeft();
+
 }  // namespace hostdb

@@ -18,6 +18,14 @@ std::string tableKeyword(const AcDbSymbolTable* t) {
   return names.empty() ? std::string("table") : names.back();
 }
 
+// The iterator reads its table: the table must be open.
+void checkTableOpen(AcDbObjectId tableId, const char* operation) {
+  const AcDbObject* t = hostdb::objectOf(tableId);
+  if (t && !hostdb::isOpen(t))
+    hoststrict::violation(operation, hostdb::describe(t),
+                          "iterator used after its table was closed");
+}
+
 }  // namespace
 
 AcDbSymbolTableIterator::AcDbSymbolTableIterator(const AcDbSymbolTable* table, bool atBeginning,
@@ -45,6 +53,7 @@ bool AcDbSymbolTableIterator::done() const {
 }
 
 void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted) {
+  checkTableOpen(mTableId, "step");
   const std::vector<AcDbObjectId>* r = recordsOf(mTableId);
   if (!r) return;
   int n = static_cast<int>(r->size());
@@ -54,6 +63,7 @@ void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted) {
 }
 
 Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const {
+  checkTableOpen(mTableId, "getRecordId");
   if (done()) return Acad::eIteratorDone;
   id = (*recordsOf(mTableId))[mIndex];
   return Acad::eOk;

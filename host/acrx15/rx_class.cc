@@ -133,14 +133,27 @@ AcRxClass* newAcRxClass(const char* className, const char* parentClassName, int 
     if (const hostfault::Fault* f = hostfault::fire("newAcRxClass", {className}))
       if (f->kind == hostfault::Fault::kNull) return nullptr;
   hostrx::SysRegistry& reg = hostrx::sysRegistry();
-  if (AcRxObject* existing = reg.classes.at(className)) return static_cast<AcRxClass*>(existing);
+  const hostrx::ModuleCode* code = hostrx::runningModuleCode();
+  if (AcRxObject* existing = reg.classes.at(className)) {
+    AcRxClass* known = static_cast<AcRxClass*>(existing);
+    const void* owner = AcRxClassRegistry::data(known).owner;
+    if (owner && code && code->module != owner) {
+      // Each module has classes of its own: a second copy of a module under another
+      // name would share the first one's descriptor, and lose it with that module.
+      hoststrict::violation("newAcRxClass", std::string("class ") + className,
+                            "registered already by module " + hostrx::moduleNameOf(owner) +
+                                " (is this a second copy of it under another name?); refused");
+      return nullptr;
+    }
+    return known;
+  }
   AcRxClass* cls = AcRxClassRegistry::make(className, parentClassName);
   auto& d = AcRxClassRegistry::data(cls);
   d.dwgVersion = dwgVersion;
   d.maintenanceVersion = maintenanceVersion;
   d.proxyFlags = proxyFlags;
   d.constructor = pseudoConstructor;
-  if (const hostrx::ModuleCode* code = hostrx::runningModuleCode()) d.owner = code->module;
+  if (code) d.owner = code->module;
   if (dxfName) d.dxfName = dxfName, d.hasDxfName = true;
   if (appName) d.appName = appName, d.hasAppName = true;
   reg.classes.atPut(className, cls);
