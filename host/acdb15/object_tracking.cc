@@ -70,9 +70,16 @@ struct Tracking {
 // library is loaded with the program, and the test is a single load.
 __attribute__((tls_model("initial-exec"))) thread_local bool tDetached = false;
 // The block operator new gave last, until the constructor that follows takes it: an
-// object whose constructor does not find its own address here was not made with new
-// (on the stack, inside another object, in an array).
-__attribute__((tls_model("initial-exec"))) thread_local void* tLastAllocated = nullptr;
+// object whose constructor does not find itself inside it was not made with new (on
+// the stack, inside another object, in an array). Inside, not at its start: a class
+// may have another base before AcDbObject.
+__attribute__((tls_model("initial-exec"))) thread_local char* tLastAllocated = nullptr;
+__attribute__((tls_model("initial-exec"))) thread_local size_t tLastSize = 0;
+
+void noteAllocated(void* p, size_t size) {
+  tLastAllocated = static_cast<char*>(p);
+  tLastSize = size;
+}
 
 Tracking& tracking() {
   static Tracking* t = new Tracking;  // never destroyed: objects may go after exit starts
@@ -135,7 +142,8 @@ DetachedMaking::DetachedMaking() : mWas(tDetached) { tDetached = true; }
 DetachedMaking::~DetachedMaking() { tDetached = mWas; }
 
 void noteCreated(AcDbObject* o) {
-  if (tLastAllocated == o) {
+  char* at = reinterpret_cast<char*>(o);
+  if (tLastAllocated && at >= tLastAllocated && at < tLastAllocated + tLastSize) {
     AcDbObjectState::set(o, kMadeWithNew, true);
     tLastAllocated = nullptr;
   }
@@ -200,12 +208,12 @@ void* allocateObject(size_t size) {
   if (tDetached) {
     void* p = std::malloc(size);
     if (!p) throw std::bad_alloc();
-    tLastAllocated = p;
+    noteAllocated(p, size);
     return p;
   }
   void* p = takeStorage(size < sizeof(DeadObject) ? sizeof(DeadObject) : size);
   if (!p) throw std::bad_alloc();
-  tLastAllocated = p;
+  noteAllocated(p, size);
   return p;
 }
 
