@@ -198,6 +198,14 @@ const AcDbObjectState::DictEntries::Entry* entryAt(AcDbObjectId dictId,
   if (!d || index < 0 || index >= static_cast<int>(order->positions.size())) return nullptr;
   return &AcDbObjectState::entries(d).list[order->positions[index]];
 }
+
+// The iterator reads its dictionary: the dictionary must be open (or new).
+void checkDictionaryOpen(AcDbObjectId dictId, const char* operation) {
+  const AcDbObject* d = hostdb::objectOf(dictId);
+  if (d && !hostdb::isOpen(d))
+    hoststrict::violation(operation, hostdb::describe(d),
+                          "iterator used after its dictionary was closed");
+}
 }  // namespace
 
 const char* AcDbDictionaryIterator::name() const {
@@ -206,11 +214,13 @@ const char* AcDbDictionaryIterator::name() const {
 }
 
 AcDbObjectId AcDbDictionaryIterator::objectId() const {
+  checkDictionaryOpen(mDictId, "objectId");
   const AcDbObjectState::DictEntries::Entry* e = entryAt(mDictId, mOrder, mIndex);
   return e ? e->id : AcDbObjectId::kNull;
 }
 
 Acad::ErrorStatus AcDbDictionaryIterator::getObject(AcDbObject*& object, AcDb::OpenMode mode) {
+  checkDictionaryOpen(mDictId, "getObject");
   const AcDbObjectState::DictEntries::Entry* e = entryAt(mDictId, mOrder, mIndex);
   if (!e) return Acad::eIteratorDone;
   Acad::ErrorStatus es;
@@ -223,6 +233,7 @@ bool AcDbDictionaryIterator::done() const {
 }
 
 bool AcDbDictionaryIterator::next() {
+  checkDictionaryOpen(mDictId, "next");
   if (mIndex < static_cast<int>(mOrder->positions.size())) ++mIndex;
   return !done();
 }

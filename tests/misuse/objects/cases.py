@@ -24,11 +24,13 @@ CASES = [
     {"name": "a side database made and lost", "script": "MUSIDEDB\n", "status": 2,
      "err": r"contract violation: end of the run: AcDbDatabase \(a side database\): made and "
             r"never deleted"},
-    {"name": "iterators used after their block and table were closed",
+    {"name": "iterators used after their block, table and dictionary were closed",
      "script": "MUITERCLOSED\n", "status": 2,
      "err": r"(?s)getEntityId: AcDbBlockTableRecord \w+: iterator used after its block was "
             r"closed.*step: AcDbBlockTableRecord \w+: iterator used after its block was closed"
-            r".*getRecordId: AcDbLayerTable \w+: iterator used after its table was closed"},
+            r".*getRecordId: AcDbLayerTable \w+: iterator used after its table was closed"
+            r".*objectId: AcDbDictionary \w+: iterator used after its dictionary was closed"
+            r".*next: AcDbDictionary \w+: iterator used after its dictionary was closed"},
     {"name": "a service left in the registry at unload", "script": "MUSERVICELEFT\n",
      "status": 2,
      "err": r"contract violation: misuse_objects unload: service MUOBJECTS_SERVICE: still in "

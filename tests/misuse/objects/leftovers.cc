@@ -1,6 +1,7 @@
 // What a module leaves behind or walks into: a cyclic extended-data chain, a side
-// database never deleted, iterators used after their block or table was closed, a
-// service left in the registry, and a second copy of this module under another name.
+// database never deleted, iterators used after their block, table or dictionary was
+// closed, a service left in the registry, and a second copy of this module under
+// another name.
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "acutads.h"
 #include "dbapserv.h"
 #include "dbdatabase.h"
+#include "dbdict.h"
 #include "dbents.h"
 #include "dbsymtb.h"
 #include "objects.h"
@@ -84,6 +86,14 @@ void iteratorAfterCloseCommand() {
   layers->close();
   records->getRecordId(id);
   delete records;
+  AcDbDictionary* named = nullptr;
+  if (drawing()->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk) return;
+  AcDbDictionaryIterator* entries = named->newIterator();
+  named->close();
+  if (!entries) return;
+  entries->objectId();
+  entries->next();
+  delete entries;
 }
 
 void serviceLeftCommand() {
