@@ -3,10 +3,13 @@
 # when the host answers a call with another status than the one it must give, so a
 # case with no violation expects standard error empty.
 CASES = [
-    {"name": "an entity on the stack appended", "script": "MUSTACKAPPEND\n", "status": 2,
-     "err": r"contract violation: appendAcDbEntity: new AcDbLine: an object not made with new "
+    {"name": "objects on the stack or inside another object added to the drawing",
+     "script": "MUSTACKAPPEND\n", "status": 2,
+     "err": r"(?s)contract violation: appendAcDbEntity: new AcDbLine: an object not made with new "
             r"\(on the stack, inside another object or in an array\) cannot enter the drawing; "
-            r"refused, nothing added"},
+            r"refused, nothing added\n"
+            r"contract violation: appendAcDbEntity: new AcDbLine: an object not made with new.*"
+            r"contract violation: setAt: new AcDbDictionary: an object not made with new"},
     {"name": "a record added to a table of another kind", "script": "MUWRONGTABLE\n",
      "status": 0},
     {"name": "an entity put into a dictionary, new or resident", "script": "MUENTITYDICT\n",

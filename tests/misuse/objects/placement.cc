@@ -1,7 +1,7 @@
-// Objects put where they do not belong: an entity on the stack appended, a record in
-// another table, an entity or one object twice in a dictionary, a hand-over between
-// kinds, and erasing what a drawing cannot do without. The host refuses each and the
-// drawing keeps what it had.
+// Objects put where they do not belong: objects on the stack or inside another object
+// added, a record in another table, an entity or one object twice in a dictionary, a
+// hand-over between kinds, and erasing what a drawing cannot do without. The host
+// refuses each and the drawing keeps what it had.
 #include <cstdio>
 
 #include "acutads.h"
@@ -18,9 +18,25 @@ void stackAppendCommand() {
   AcDbBlockTableRecord* space = openModelSpace();
   if (!space) return;
   AcDbLine line(AcGePoint3d(0, 0, 0), AcGePoint3d(3, 4, 0));
-  expectStatus("MUSTACKAPPEND", "appendAcDbEntity", space->appendAcDbEntity(&line),
-               Acad::eInvalidInput);
+  expectStatus("MUSTACKAPPEND", "appendAcDbEntity of a line on the stack",
+               space->appendAcDbEntity(&line), Acad::eInvalidInput);
+  // A line inside an object of the module's own: made with new, but not by the host's.
+  struct Holder {
+    int tag = 0;
+    AcDbLine line;
+  };
+  Holder* holder = new Holder;
+  expectStatus("MUSTACKAPPEND", "appendAcDbEntity of a line inside another object",
+               space->appendAcDbEntity(&holder->line), Acad::eInvalidInput);
+  delete holder;
   space->close();
+  AcDbDictionary* named = openNamedObjects();
+  if (!named) return;
+  AcDbDictionary onStack;
+  AcDbObjectId id;
+  expectStatus("MUSTACKAPPEND", "setAt of a dictionary on the stack",
+               named->setAt("MU_STACK", &onStack, id), Acad::eInvalidInput);
+  named->close();
 }
 
 void wrongTableCommand() {
