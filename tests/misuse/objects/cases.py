@@ -43,5 +43,6 @@ CASES = [
                "MUSTACKAPPEND\n",
      "status": 2,
      "err": r"contract violation: newAcRxClass: class MuObjectsThing: registered already by "
-            r"another module \(a second copy of a module under another name\?\); refused"},
+            r"module misuse_objects \(is this a second copy of it under another name\?\); "
+            r"refused"},
 ]
