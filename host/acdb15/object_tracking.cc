@@ -13,6 +13,7 @@
 #include "acdb15/object_pool.h"
 #include "acdb15/object_state.h"
 #include "acdb15/sanitizers.h"
+#include "acrx15/call_sites.h"
 #include "acrx15/strict.h"
 
 namespace hostdb {
@@ -151,11 +152,14 @@ void noteCreated(AcDbObject* o) {
   Tracking& t = tracking();
   if (t.makingDead) return;
   madeNow(t, o);
+  hoststrict::recordCallSite(o, hoststrict::SiteKind::made);
 }
 
 void noteInDatabase(AcDbObject* o) {
   leaveMade(tracking(), o);
   AcDbObjectState::set(o, kHandedOut, false);
+  hoststrict::forgetCallSite(o, hoststrict::SiteKind::made);
+  hoststrict::forgetCallSite(o, hoststrict::SiteKind::handedOut);
 }
 
 void noteHandedOut(AcDbObject* o, AcDbHandle former) {
@@ -163,6 +167,7 @@ void noteHandedOut(AcDbObject* o, AcDbHandle former) {
   leaveOpen(t, o);
   madeNow(t, o, former);
   AcDbObjectState::set(o, kHandedOut, true);
+  hoststrict::recordCallSite(o, hoststrict::SiteKind::handedOut);
 }
 
 AcDbHandle formerHandle(const AcDbObject* o) {
@@ -175,14 +180,19 @@ AcDbHandle formerHandle(const AcDbObject* o) {
 void noteOpened(AcDbObject* o) {
   Tracking& t = tracking();
   join(t.open, AcDbObjectState::openSlot(o), o);
+  hoststrict::recordCallSite(o, hoststrict::SiteKind::opened);
 }
-void noteClosed(AcDbObject* o) { leaveOpen(tracking(), o); }
+void noteClosed(AcDbObject* o) {
+  leaveOpen(tracking(), o);
+  hoststrict::forgetCallSite(o, hoststrict::SiteKind::opened);
+}
 
 void noteDestroyed(AcDbObject* o) {
   if (tDetached) return;
   Tracking& t = tracking();
   leaveOpen(t, o);
   leaveMade(t, o);
+  hoststrict::forgetCallSites(o);
   t.lastDestroyed = o;
   t.lastStub = AcDbObjectState::stub(o);
   t.lastWasDead = isDead(o);
@@ -293,7 +303,9 @@ void checkObjectsAtCommandEnd(const std::string& command) {
   std::sort(open.begin(), open.end());
   for (auto& entry : open) {
     AcDbObject* o = entry.second;
+    hoststrict::violationAbout(o, hoststrict::SiteKind::opened);
     hoststrict::violation(command, describe(o), "still open when the command returned");
+    hoststrict::forgetCallSite(o, hoststrict::SiteKind::opened);
     AcDbObjectState::readers(o) = 0;
     AcDbObjectState::set(o, kOpenForWrite, false);
   }
@@ -305,7 +317,10 @@ void checkObjectsAtCommandEnd(const std::string& command) {
   std::sort(made.begin(), made.end());
   for (auto& entry : made) {
     AcDbObject* o = entry.second;
-    if (AcDbObjectState::has(o, kHandedOut))
+    bool handedOut = AcDbObjectState::has(o, kHandedOut);
+    hoststrict::violationAbout(o, handedOut ? hoststrict::SiteKind::handedOut
+                                            : hoststrict::SiteKind::made);
+    if (handedOut)
       hoststrict::violation(command, describe(o),
                             "handed out of the drawing and not deleted when the command returned");
     else
@@ -315,6 +330,7 @@ void checkObjectsAtCommandEnd(const std::string& command) {
     AcDbHandle former = t.made[AcDbObjectState::madeSlot(o) - 1].former;
     if (!former.isNull()) AcDbObjectState::ensureExtra(o).formerHandle = former;
     leaveMade(t, o);
+    hoststrict::forgetCallSites(o);
     t.abandoned.push_back(o);
   }
 }

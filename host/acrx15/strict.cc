@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "acrx15/call_sites.h"
 #include "acrx15/console.h"
 #include "acrx15/pointer_map.h"
 #include "acrx15/violation_stop.h"
@@ -97,9 +98,11 @@ void violation(const std::string& operation, const std::string& object, const st
     if (s.stopAtViolation) {
       std::fprintf(stderr, "cadhost: stopped at the first contract violation (--stop-at-violation)\n");
       printBacktrace();
+      printSiteOfViolation(true);
       stopRun(2);
     }
   }
+  printSiteOfViolation(false);
   s.recent.push_back(std::move(line));
 }
 
@@ -124,6 +127,7 @@ void trackAllocation(const void* p, const char* kind, const std::string& descrip
   State& s = state();
   s.forgotten.erase(p);
   s.allocations[p] = Allocation{kind, description, nullptr, s.nextOrder++};
+  recordCallSite(p, SiteKind::handedOut);
 }
 
 void trackAllocation(const void* p, const char* kind, Describer describe) {
@@ -132,6 +136,7 @@ void trackAllocation(const void* p, const char* kind, Describer describe) {
   State& s = state();
   s.forgotten.erase(p);
   s.allocations[p] = Allocation{kind, std::string(), describe, s.nextOrder++};
+  recordCallSite(p, SiteKind::handedOut);
 }
 
 bool releaseAllocation(const void* p, const char* kind, const char* operation) {
@@ -150,6 +155,7 @@ bool releaseAllocation(const void* p, const char* kind, const char* operation) {
               wrongWay(it->second.kind, operation));
   }
   s.allocations.erase(it);
+  forgetCallSite(p, SiteKind::handedOut);
   return true;
 }
 
@@ -168,10 +174,12 @@ bool givenBackWrongly(void* p, const char* operation) {
   std::string object = kind;
   std::string description = descriptionOf(p, it->second);
   if (!description.empty()) object += " " + description;
+  violationAbout(p, SiteKind::handedOut);
   violation(operation, object, wrongWay(kind, operation));
   const State::KindWay* w = wayOf(kind);
   if (w && w->giveBack) w->giveBack(p);
   else s.allocations.erase(p);
+  forgetCallSite(p, SiteKind::handedOut);
   return true;
 }
 
@@ -223,13 +231,20 @@ void commandEnded(const std::string& command) {
     std::string object = a->kind;
     std::string description = descriptionOf(entry.first, *a);
     if (!description.empty()) object += " " + description;
+    violationAbout(entry.first, SiteKind::handedOut);
     violation(command, object, "not given back when the command returned");
   }
-  for (const auto& entry : s.allocations) s.forgotten.insert(entry.first);
+  for (const auto& entry : s.allocations) {
+    s.forgotten.insert(entry.first);
+    forgetCallSite(entry.first, SiteKind::handedOut);
+  }
   s.allocations.clear();
 }
 
-void setStopAtViolation(bool stop) { state().stopAtViolation = stop; }
+void setStopAtViolation(bool stop) {
+  state().stopAtViolation = stop;
+  setRecordCallSites(stop);
+}
 
 void setAborted() { state().aborted = true; }
 bool aborted() { return state().aborted; }

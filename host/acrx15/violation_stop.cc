@@ -40,25 +40,29 @@ std::string whereIs(const char* file, uintptr_t offset) {
 
 }  // namespace
 
-void printBacktrace() {
-  void* frames[64];
-  int n = backtrace(frames, 64);
-  std::fprintf(stderr, "backtrace (most recent call first):\n");
-  for (int i = 1; i < n; ++i) {  // frame 0 is this function
+void printFrames(void* const* frames, int n) {
+  for (int i = 0; i < n; ++i) {
     Dl_info info;
     // A return address points after its call: look up the call itself.
     uintptr_t address = reinterpret_cast<uintptr_t>(frames[i]) - 1;
     if (!dladdr(reinterpret_cast<void*>(address), &info) || !info.dli_fname) {
-      std::fprintf(stderr, "  #%d %p\n", i, frames[i]);
+      std::fprintf(stderr, "  #%d %p\n", i + 1, frames[i]);
       continue;
     }
     uintptr_t offset = address - reinterpret_cast<uintptr_t>(info.dli_fbase);
     std::string where = whereIs(info.dli_fname, offset);
     if (where.empty() && info.dli_sname) where = info.dli_sname;
-    std::fprintf(stderr, "  #%d %s(+0x%" PRIxPTR ")%s%s\n", i, info.dli_fname, offset,
+    std::fprintf(stderr, "  #%d %s(+0x%" PRIxPTR ")%s%s\n", i + 1, info.dli_fname, offset,
                  where.empty() ? "" : " ", where.c_str());
   }
   std::fflush(stderr);
+}
+
+void printBacktrace() {
+  void* frames[64];
+  int n = backtrace(frames, 64);
+  std::fprintf(stderr, "backtrace (most recent call first):\n");
+  if (n > 1) printFrames(frames + 1, n - 1);  // frame 0 is this function
 }
 
 void stopRun(int status) {

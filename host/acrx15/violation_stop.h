@@ -9,6 +9,8 @@ namespace hoststrict {
 // the library, the offset in it and, where addr2line can tell, the function and
 // its source line.
 void printBacktrace();
+// The same for frames recorded earlier (return addresses, most recent first).
+void printFrames(void* const* frames, int count);
 // Ends the process at once with the given status, after the transcript is flushed;
 // nothing more runs (no save, no exit handlers).
 [[noreturn]] void stopRun(int status);

@@ -12,13 +12,19 @@ import unittest
 ARGS = None
 
 
-def run(case, extra=(), merged=False, module="tm_breaks"):
+def run(case, extra=(), merged=False, module="tm_breaks", script=None):
+    """script: the script's text, in place of the case's script.txt."""
     folder = os.path.join(ARGS.cases, case)
     env = dict(os.environ, CADHOST_MODULE_PATH=ARGS.modules)
     with tempfile.TemporaryDirectory() as tmp:
         saved = os.path.join(tmp, "saved.json")
+        script_file = "script.txt"
+        if script is not None:
+            script_file = os.path.join(tmp, "script.txt")
+            with open(script_file, "w") as f:
+                f.write(script)
         command = [ARGS.cadhost, "--load", module, "--drawing", "drawing.json",
-                   "--script", "script.txt", "--save", saved] + list(extra)
+                   "--script", script_file, "--save", saved] + list(extra)
         result = subprocess.run(command, cwd=folder, env=env, stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT if merged else subprocess.PIPE,
                                 timeout=60)
@@ -72,6 +78,38 @@ class StopAtViolation(unittest.TestCase):
         # The run went no further than the command that broke the rule.
         self.assertTrue(out.rstrip().endswith("Command: BRKFREELENT"), out)
         self.assertNotIn("BRKCOPIES", out)
+
+    # A violation found at the command's end: the backtrace is the host's check, so the
+    # report also shows where the module opened, made or got the thing it left.
+    SITES = [
+        # (case, module, script, violation, label, the module's function)
+        ("cadhost_violation", "tm_rules", "TMLEAVEOPEN\nA1\n\n",
+         "TMLEAVEOPEN: AcDbLine A1: still open", "opened at", "leaveOpenCommand"),
+        ("cadhost_strict_rules", "tm_breaks", "BRKCOPIES\n",
+         "BRKCOPIES: copy of host text", "handed out at", "copiesCommand"),
+    ]
+
+    def test_a_thing_left_shows_where_it_was_opened_or_handed_out(self):
+        for case, module, script, violation, label, function in self.SITES:
+            with self.subTest(label=label):
+                result = run(case, extra=["--stop-at-violation"], module=module, script=script)
+                err = result.stderr.decode()
+                self.assertEqual(result.returncode, 2, result.command + "\n" + err)
+                self.assertIn("contract violation: " + violation, err)
+                self.assertIn("\nbacktrace (most recent call first):\n", err)
+                site = err.split("\n%s (most recent call first):\n" % label)
+                self.assertEqual(len(site), 2, err)
+                frames = [l for l in site[1].split("\n") if module + ".so" in l]
+                self.assertTrue(frames, err)
+                if any(".cc:" in l for l in frames):
+                    self.assertIn(function, frames[0], err)
+
+    def test_without_stop_no_site_is_shown(self):
+        result = run("cadhost_violation", module="tm_rules", script="TMLEAVEOPEN\nA1\n\n")
+        err = result.stderr.decode()
+        self.assertEqual(result.returncode, 2, err)
+        self.assertEqual(err, "contract violation: TMLEAVEOPEN: AcDbLine A1: still open when "
+                              "the command returned\n")
 
     def test_a_run_without_violation_is_not_stopped(self):
         result = run("cadhost_strict_unload", extra=["--stop-at-violation"])
