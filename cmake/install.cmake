@@ -32,6 +32,12 @@ install(PROGRAMS ${PROJECT_SOURCE_DIR}/tests/transcripts/cadhost_test.py DESTINA
 set(HOST_PACKAGE_DIR lib/cmake/cadhost)
 string(REPLACE ";" " " HOST_PACKAGE_COMPILE_FLAGS "${HOST_SANITIZE_COMPILE_FLAGS}")
 string(REPLACE ";" " " HOST_PACKAGE_LINK_FLAGS "${HOST_SANITIZE_LINK_FLAGS}")
+# -z defs: a module's call to a function the host lacks fails its link with the name
+# (not in a kit built with the sanitizers, whose runtime symbols come at load).
+set(HOST_PACKAGE_DEFS_FLAG)
+if(NOT HOST_SANITIZE)
+  set(HOST_PACKAGE_DEFS_FLAG -Wl,-z,defs)
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/cadhostConfig.cmake.in
                ${PROJECT_BINARY_DIR}/package/cadhostConfig.cmake @ONLY)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/package/cadhostConfigVersion.cmake

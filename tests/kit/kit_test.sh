@@ -96,6 +96,29 @@ if [ "$what" = install ]; then
   quiet "$cxx" -shared -fPIC "$example/countlayers.cc" $flags -o "$work/pc/countlayers.so"
   check_exports "$work/pc/countlayers.so"
   quiet "$prefix/bin/cadhost-test" --modules "$work/pc" "$example/tests"
+  # A call to a function the host lacks fails the link with the function's name (-z
+  # defs), with the pkg-config line and with the CMake package; a kit built with the
+  # sanitizers has no -z defs (their runtime's symbols are resolved at load).
+  missing=$source/tests/kit/missing_function
+  if grep -q -- -fsanitize <<<"$flags"; then
+    if grep -q -- -z,defs <<<"$flags"; then fail "a sanitizer kit links with -z defs: $flags"; fi
+  else
+    # shellcheck disable=SC2086
+    if "$cxx" -shared -fPIC "$missing/missing.cc" $flags -o "$work/pc/missing.so" \
+         >"$work/missing_pc.log" 2>&1; then
+      fail "a module calling a function the host lacks linked with the pkg-config line"
+    fi
+    "$cmake" -S "$missing" -B "$work/missing" "${gen[@]}" -DCMAKE_PREFIX_PATH="$prefix" \
+      -DCMAKE_CXX_COMPILER="$cxx" >"$work/missing_cmake.log" 2>&1 ||
+      fail "the missing-function project does not configure: $(cat "$work/missing_cmake.log")"
+    if "$cmake" --build "$work/missing" >>"$work/missing_cmake.log" 2>&1; then
+      fail "a module calling a function the host lacks linked with the CMake package"
+    fi
+    for log in "$work/missing_pc.log" "$work/missing_cmake.log"; do
+      grep -q "undefined reference to .acutHostLacksThisFunction" "$log" ||
+        fail "the failed link does not name the function: $(cat "$log")"
+    done
+  fi
   # A case that fails is reported as failed.
   cp -r "$example/tests/count_and_lock" "$work/broken"
   echo "a line the transcript lacks" >>"$work/broken/expected.out"

@@ -128,9 +128,11 @@ WARNING_OPERATIONS = {
 # object of another class opened as a class, or of the block table or the space's
 # record when a wire is appended. The abort message is the transcript's last text.
 ABORT_OPERATIONS = {"close"}
+# The status text may have spaces: a status with no name of its own (close=-1)
+# reads "Error: Unknown error status".
 ABORT_MESSAGE = re.compile(
     r"(Failed AcDbObject::close\(\)|\nApp x failed to close "
-    r"(Block Table|Model Space Block Record|Mdel Space Block Record)\. Error: \S+)$")
+    r"(Block Table|Model Space Block Record|Mdel Space Block Record)\. Error: \S[^\n]*)$")
 
 # Failures the sweep finds today whose fix belongs to another part of the work:
 # (scenario pattern, fault pattern, cause and owner). A run that matches is
