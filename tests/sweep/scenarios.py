@@ -24,6 +24,14 @@ SCENARIOS = [
         "block": "60",
     },
     {
+        "name": "proxsweep_xdata_nested_locked",
+        "drawing": "tests/sweep/drawings/xdata_nested_locked.json",
+        "script": "tests/sweep/scripts/clean_xdata_nested.scr",
+        "modules": ["proxsweep"],
+        "layer": "20",
+        "block": "50",
+    },
+    {
         "name": "tracelift_selection",
         "drawing": "examples/tracelift_demo.json",
         "script": "tests/sweep/scripts/tracelift_select.scr",
@@ -41,13 +49,19 @@ SCENARIOS = [
     },
 ]
 
-# Editor results: an error and a cancel; Return alone where a prompt can give it.
-_EDITOR = ["-5001", "-5002"]
-# mcadapi: a failing status word (bit 31 and a code), and one with bit 31 but no
-# code, which counts as success and must be treated as one.
-_AMI = ["0x80020000", "0x80000001"]
+# Editor results: an error, a cancel and a refusal; Return alone where a prompt can
+# give it.
+_EDITOR = ["-5001", "-5002", "-5003"]
+# mcadapi: a failing status word (bit 31 and a code), and two that count as success
+# and must be treated as one: bit 31 with no code, and a code without bit 31.
+_AMI = ["0x80020000", "0x80000001", "0x00000001"]
 _AMI_NULL = _AMI + ["null"]
 _IDS = ["null", "@{layer}", "@{block}"]
+# A drawing operation's failing statuses: eKeyNotFound, and others a module cannot
+# have planned for (-1: no status of the interface, eWasErased, eWasOpenForWrite);
+# then eOk, a call that reports success and did nothing.
+_FAIL = ["5", "-1", "8", "12"]
+_DB = _FAIL + ["0"]
 
 # The classes of result that a fault of each operation gives in the sweep: every
 # class of failing status the calls can meet (statuses the modules tell apart get
@@ -57,32 +71,32 @@ CLASSES = {
     "newAcRxClass": ["null"],
     "newAcRxDictionary": ["null"],
     "acutNewRb": ["null"],
-    "acdbOpenAcDbObject": ["5"],
-    "acdbOpenAcDbEntity": ["5"],
-    "getNamedObjectsDictionary": ["5"],
-    "getSymbolTable": ["5"],
-    "getBlockTable": ["5"],
-    "getLayerTable": ["5"],
-    "getLinetypeTable": ["5"],
-    "getAt": ["5"] + _IDS,
-    "newIterator": ["5"],
-    "getRecord": ["5"],
-    "getEntity": ["5"],
-    "getObject": ["5"],
-    "upgradeOpen": ["5", "87"],  # 87: on a locked layer, which the cleaner handles
-    "close": ["5"],
-    "handOverTo": ["5"],
-    "erase": ["5"],
-    "explode": ["5"],
-    "add": ["5"],
-    "setAt": ["5"],
-    "appendAcDbEntity": ["5"],
-    "setIsLocked": ["5"],
+    "acdbOpenAcDbObject": _DB,
+    "acdbOpenAcDbEntity": _DB,
+    "getNamedObjectsDictionary": _DB,
+    "getSymbolTable": _DB,
+    "getBlockTable": _DB,
+    "getLayerTable": _DB,
+    "getLinetypeTable": _DB,
+    "getAt": _DB + _IDS,
+    "newIterator": _DB,
+    "getRecord": _DB,
+    "getEntity": _DB,
+    "getObject": _DB,
+    "upgradeOpen": _DB + ["87"],  # 87: on a locked layer, which the cleaner handles
+    "close": _DB,
+    "handOverTo": _DB,
+    "erase": _DB,
+    "explode": _DB,
+    "add": _DB,
+    "setAt": _DB,
+    "appendAcDbEntity": _DB,
+    "setIsLocked": _DB,
     "ownerId": _IDS,
     "layerId": _IDS,
     "blockTableRecord": _IDS,
-    "dwgOutFields": ["5"],
-    "dwgInFields": ["5"],
+    "dwgOutFields": _DB,
+    "dwgInFields": _DB,
     "filerStatus": ["20"],
     "syncFolder": ["5"],  # EIO: the file is saved all the same, with a warning
     "subentPtr": ["5", "null"],
@@ -108,8 +122,8 @@ CLASSES = {
     "acedGetKword": _EDITOR + ["5000"],
     "acedSSGet": _EDITOR,
     "acedSSLength": _EDITOR,
-    "acedSSNameX": _EDITOR[:1] + ["chain:0", "chain:2", "chain:7", "code:1", "code:5005",
-                                  "code:70"],
+    "acedSSNameX": _EDITOR[:1] + ["chain:0", "chain:1", "chain:2", "chain:3", "chain:7",
+                                  "code:0", "code:1", "code:-1", "code:5005", "code:70"],
     "acedSSFree": _EDITOR[:1],
 }
 
