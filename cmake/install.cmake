@@ -6,7 +6,8 @@
 #   P/include/cadhost/                  the host interface headers and mcadapi.h
 #   P/lib/cmake/cadhost/                find_package(cadhost CONFIG)
 #   P/lib/pkgconfig/cadhost-module.pc   pkg-config --cflags --libs cadhost-module
-#   P/share/cadhost/                    the export list and run_case.py
+#   P/share/cadhost/                    the export list, run_case.py and the sweep of
+#                                       cadhost-test --sweep
 include(CMakePackageConfigHelpers)
 
 set(HOST_HOST_LIBRARIES acrx15 acutil15 acge15 acdb15 acbr15 acad)
@@ -19,7 +20,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/mcadapi/mcadapi.h DESTINATION include/cadhos
 install(FILES ${PROJECT_SOURCE_DIR}/host/sdk/module.map DESTINATION share/cadhost)
 
 # The transcript runner, as a command beside cadhost.
-install(FILES ${PROJECT_SOURCE_DIR}/tests/transcripts/run_case.py DESTINATION share/cadhost)
+install(FILES ${PROJECT_SOURCE_DIR}/tests/transcripts/run_case.py
+              ${PROJECT_SOURCE_DIR}/tests/transcripts/case_sweep.py
+              ${PROJECT_SOURCE_DIR}/tests/sweep/fault_classes.py
+        DESTINATION share/cadhost)
 # Beside it, the schema it validates saved drawings against.
 if(EXISTS ${PROJECT_SOURCE_DIR}/docs/drawing.schema.json)
   install(FILES ${PROJECT_SOURCE_DIR}/docs/drawing.schema.json DESTINATION share/cadhost)

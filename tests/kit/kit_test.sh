@@ -48,7 +48,8 @@ if [ "$what" = install ]; then
            lib/libacdb15.so lib/libacbr15.so lib/libacad.so lib/libmcadapi.so lib/libhostsdk.a \
            modules/proxsweep.so modules/tracelift.so include/cadhost/rxregsvc.h \
            include/cadhost/mcadapi.h lib/cmake/cadhost/cadhostConfig.cmake \
-           lib/pkgconfig/cadhost-module.pc share/cadhost/run_case.py; do
+           lib/pkgconfig/cadhost-module.pc share/cadhost/run_case.py share/cadhost/case_sweep.py \
+           share/cadhost/fault_classes.py; do
     [ -e "$prefix/$f" ] || fail "the install lacks $f"
   done
   version=$("$prefix/bin/cadhost" --version)
@@ -96,6 +97,32 @@ if [ "$what" = install ]; then
   quiet "$cxx" -shared -fPIC "$example/countlayers.cc" $flags -o "$work/pc/countlayers.so"
   check_exports "$work/pc/countlayers.so"
   quiet "$prefix/bin/cadhost-test" --modules "$work/pc" "$example/tests"
+  # The single-fault sweep over the example's cases, with the installed runner.
+  quiet "$prefix/bin/cadhost-test" --sweep --modules "$work/pc" "$example/tests"
+  # A module whose failure path leaves the layer table open: its case passes, the
+  # sweep finds the faults that take that path and prints a command that reproduces
+  # each; a sweep.json that allows them passes.
+  broken=$source/tests/kit/broken_sweep
+  # shellcheck disable=SC2086
+  quiet "$cxx" -shared -fPIC "$broken/brokenpath.cc" $flags -o "$work/pc/brokenpath.so"
+  quiet "$prefix/bin/cadhost-test" --modules "$work/pc" "$broken/case"
+  if "$prefix/bin/cadhost-test" --sweep --modules "$work/pc" "$broken/case" >"$work/sweep.log" 2>&1; then
+    fail "the sweep passed a broken failure path: $(cat "$work/sweep.log")"
+  fi
+  grep -q "^FAIL case: sweep: .*, 4 failed$" "$work/sweep.log" &&
+    grep -q "^  FAILED --fault getAt#1=5$" "$work/sweep.log" &&
+    grep -q "still open when the command returned" "$work/sweep.log" ||
+    fail "the sweep's report: $(cat "$work/sweep.log")"
+  reproduce=$(grep -m1 "^    reproduce: " "$work/sweep.log" | sed 's/^    reproduce: //')
+  if bash -c "$reproduce" >/dev/null 2>"$work/reproduce.err"; then
+    fail "the reproducing command passed: $reproduce"
+  fi
+  grep -q "AcDbLayerTable 2: still open" "$work/reproduce.err" ||
+    fail "the reproducing command: $reproduce: $(cat "$work/reproduce.err")"
+  cp -r "$broken/case" "$work/allowed"
+  printf '{"allow": [{"fault": "getAt#1=.*", "status": 2, "err": "^contract violation: SHOWLAYER: AcDbLayerTable 2: still open when the command returned\\n$"}]}\n' \
+    >"$work/allowed/sweep.json"
+  quiet "$prefix/bin/cadhost-test" --sweep --modules "$work/pc" "$work/allowed"
   # A call to a function the host lacks fails the link with the function's name (-z
   # defs), with the pkg-config line and with the CMake package; a kit built with the
   # sanitizers has no -z defs (their runtime's symbols are resolved at load).

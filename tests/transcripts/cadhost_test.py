@@ -3,12 +3,19 @@
 own modules, and says which passed.
 
     cadhost-test [--cadhost PROGRAM] [--modules DIR] [--update] CASE_FOLDER...
+    cadhost-test --sweep [--sample K] [--jobs N] [--cadhost PROGRAM] [--modules DIR] CASE_FOLDER...
     cadhost-test --version
 
 A CASE_FOLDER holds args, drawing.json, script.txt and the expected files (see the
 transcript README); a folder that is no case itself runs every case directly in it.
 --modules is the folder of the modules under test: it goes on CADHOST_MODULE_PATH,
 and a case's args may load a module from it by path as @MODULES@/NAME.so.
+
+--sweep runs each case once for every single fault its commands meet (every call of
+every faultable operation, every class of result) and checks each run: no crash,
+hang, violation or sanitizer report; exit 1 only on the read or save path; exit 3
+only with the abort message of the case's sweep.json; a saved drawing reads back and
+saves to the same text. Each failure is printed with the command that reproduces it.
 
 Exit status: 0 when every case passed, 1 when one failed, 2 for a bad command line.
 """
@@ -84,6 +91,14 @@ def main():
                              "default module folder)")
     parser.add_argument("--update", action="store_true",
                         help="write what cadhost gave as each case's expected files")
+    parser.add_argument("--sweep", action="store_true",
+                        help="run the single-fault sweep over the cases, in place of "
+                             "comparing them")
+    parser.add_argument("--sample", type=int, default=1, metavar="K",
+                        help="with --sweep: only the first and last call of each operation "
+                             "and class, and every K-th between")
+    parser.add_argument("--jobs", type=int, default=2, metavar="N",
+                        help="with --sweep: runs at once (default 2)")
     parser.add_argument("cases", nargs="*", metavar="CASE_FOLDER")
     options = parser.parse_args()
     if options.version:
@@ -106,6 +121,16 @@ def main():
         if not found:
             parser.error("%s holds no case (no expected.out or expected.outlines)" % folder)
         cases += found
+
+    if options.sweep:
+        if options.update:
+            parser.error("--sweep and --update do not go together")
+        sys.path.insert(0, os.path.dirname(runner))
+        import case_sweep
+        failed = case_sweep.sweep(cases, options.cadhost, modules, max(1, options.jobs),
+                                  options.sample)
+        print("%d of %d cases passed the sweep" % (len(cases) - len(failed), len(cases)))
+        return 1 if failed else 0
 
     failed = []
     for case in cases:
