@@ -77,8 +77,9 @@ if [ "$what" = install ]; then
     fail "installed cadbatch: $out"
   printf '%s\n' "$out" | grep -Eq '^done +1$' || fail "cadbatch did not clean: $out"
 
-  # The example's own CMake project against the install; its ctest runs the case
-  # through cadhost-test with the module loaded by path from the build folder.
+  # The example's own CMake project against the install; its ctest runs the cases
+  # through cadhost-test with the module loaded by path from the build folder, and
+  # then its single-fault sweep (cadhost-test --sweep).
   quiet "$cmake" -S "$example" -B "$work/example" "${gen[@]}" -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_CXX_COMPILER="$cxx"
   quiet "$cmake" --build "$work/example"
@@ -97,8 +98,6 @@ if [ "$what" = install ]; then
   quiet "$cxx" -shared -fPIC "$example/countlayers.cc" $flags -o "$work/pc/countlayers.so"
   check_exports "$work/pc/countlayers.so"
   quiet "$prefix/bin/cadhost-test" --modules "$work/pc" "$example/tests"
-  # The single-fault sweep over the example's cases, with the installed runner.
-  quiet "$prefix/bin/cadhost-test" --sweep --modules "$work/pc" "$example/tests"
   # A module whose failure path leaves the layer table open: its case passes, the
   # sweep finds the faults that take that path and prints a command that reproduces
   # each; a sweep.json that allows them passes.
