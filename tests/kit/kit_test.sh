@@ -122,6 +122,18 @@ if [ "$what" = install ]; then
   printf '{"allow": [{"fault": "getAt#1=.*", "status": 2, "err": "^contract violation: SHOWLAYER: AcDbLayerTable 2: still open when the command returned\\n$"}]}\n' \
     >"$work/allowed/sweep.json"
   quiet "$prefix/bin/cadhost-test" --sweep --modules "$work/pc" "$work/allowed"
+  # A module that aborts when the layer table does not close: its sweep.json gives the
+  # abort message, whatever the status text (close=-1 gives "Unknown error status");
+  # without it, those runs fail.
+  quiet "$prefix/bin/cadhost-test" --sweep --modules "$work/pc" "$broken/abort_case"
+  cp -r "$broken/abort_case" "$work/no_abort"
+  rm "$work/no_abort/sweep.json"
+  if "$prefix/bin/cadhost-test" --sweep --modules "$work/pc" "$work/no_abort" >"$work/abort.log" 2>&1; then
+    fail "the sweep passed an abort its case does not allow: $(cat "$work/abort.log")"
+  fi
+  grep -q "^  FAILED --fault close#1=-1$" "$work/abort.log" &&
+    grep -q "exit status 3, a module's abort" "$work/abort.log" ||
+    fail "the sweep's report of an abort: $(cat "$work/abort.log")"
   # A call to a function the host lacks fails the link with the function's name (-z
   # defs), with the pkg-config line and with the CMake package; a kit built with the
   # sanitizers has no -z defs (their runtime's symbols are resolved at load).

@@ -213,6 +213,10 @@ class Sweep:
                 problems.append("standard error: " + err.strip()[:2000])
             if not case.abort.search(out):
                 problems.append("exit 3 without the abort message last: ..." + out[-200:])
+        elif status == 3:
+            problems.append("exit status 3, a module's abort (a case's sweep.json allows it "
+                            "with \"abort\", the message's pattern)%s"
+                            % ((": " + err.strip()[:2000]) if err else ""))
         elif status < 0:
             problems.append("killed by signal %d: %s" % (-status, err.strip()[:2000]))
         else:
