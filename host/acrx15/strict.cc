@@ -39,7 +39,31 @@ struct State {
   };
   std::vector<KindWay> ways;
   PointerMap<const char*> lent;
+  struct Kept {
+    std::string what;
+    void (*release)(void*);
+  };
+  std::unordered_map<const void*, Kept> kept;
+  std::vector<void*> keptOrder;  // oldest first
 };
+
+// Given-back copies kept past a command's end, the most recent ones: enough for a
+// class that frees a text and writes it at the next save to be seen.
+constexpr size_t kKeptPastCommand = 1024;
+
+void releaseKept(State& s, size_t keep) {
+  if (s.keptOrder.size() <= keep) return;
+  size_t drop = s.keptOrder.size() - keep;
+  for (size_t i = 0; i < drop; ++i) {
+    void* p = s.keptOrder[i];
+    auto it = s.kept.find(p);
+    if (it == s.kept.end()) continue;
+    void (*release)(void*) = it->second.release;
+    s.kept.erase(it);
+    release(p);
+  }
+  s.keptOrder.erase(s.keptOrder.begin(), s.keptOrder.begin() + static_cast<std::ptrdiff_t>(drop));
+}
 
 State& state() {
   // Never destroyed: checks may run from other libraries' exit paths.
@@ -201,6 +225,28 @@ void refuseLent(const void* p, const char* operation) {
             "lent by the host to be read, not the module's to give back; refused");
 }
 
+void keepGivenBack(void* p, const std::string& what, void (*release)(void*)) {
+  if (!p || !release) return;
+  State& s = state();
+  if (!s.kept.emplace(p, State::Kept{what, release}).second) return;
+  s.keptOrder.push_back(p);
+}
+
+const std::string* givenBackAs(const void* p) {
+  const State& s = state();
+  if (s.kept.empty()) return nullptr;
+  auto it = s.kept.find(p);
+  return it == s.kept.end() ? nullptr : &it->second.what;
+}
+
+std::string describeAllocation(const void* p) {
+  const State& s = state();
+  auto it = s.allocations.find(p);
+  if (it == s.allocations.end()) return std::string();
+  std::string description = descriptionOf(p, it->second);
+  return description.empty() ? it->second.kind : it->second.kind + " " + description;
+}
+
 std::string allocationKind(const void* p) {
   const State& s = state();
   auto it = s.allocations.find(p);
@@ -239,6 +285,7 @@ void commandEnded(const std::string& command) {
     forgetCallSite(entry.first, SiteKind::handedOut);
   }
   s.allocations.clear();
+  releaseKept(s, kKeptPastCommand);
 }
 
 void setStopAtViolation(bool stop) {

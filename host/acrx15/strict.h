@@ -56,6 +56,16 @@ void unlend(const void* p);
 const char* lentAs(const void* p);
 // free (or delete[]) of lent storage: reported; the caller then leaves it alone.
 void refuseLent(const void* p, const char* operation);
+// A host copy (a text, an mcadapi array) that the module gave back: kept out of
+// the heap until the command ends (the most recent ones a while longer), so that a
+// second give back, or a write of it the module asks for, is seen and not a
+// double free. what names it for messages; release frees it as it was made.
+void keepGivenBack(void* p, const std::string& what, void (*release)(void* p));
+// What a kept copy was ("copy of host text of the name of ..."), or null.
+const std::string* givenBackAs(const void* p);
+// "copy of host text of the name of AcDbLayerTableRecord 10", or "" when p is not tracked.
+std::string describeAllocation(const void* p);
+
 // The kind it was handed out as, or "" when p is not tracked.
 std::string allocationKind(const void* p);
 size_t outstandingAllocations();

@@ -1,8 +1,9 @@
-// How the strict host sees what a module gives back with free and delete[]: the
-// module is linked with --wrap=free, --wrap=_ZdaPv and --wrap=_ZdaPvm, so its own
-// calls come here first. A host allocation is untracked (given back as the wrong
-// kind is a violation) and then freed the way it was made; anything else goes
-// straight on to the real function.
+// How the strict host sees what a module gives back with free, delete[] and
+// delete: the module is linked with --wrap=free, --wrap=_ZdaPv, --wrap=_ZdaPvm,
+// --wrap=_ZdlPv and --wrap=_ZdlPvm, so its own calls come here first. Text the
+// host lent is refused; a host copy is untracked (given back the wrong way is a
+// violation) and kept out of the heap until the command ends, so that giving it
+// back again is seen; anything else goes straight on to the real function.
 #include <cstddef>
 #include <string>
 
@@ -13,51 +14,72 @@ extern "C" {
 void __real_free(void* p);
 void __real__ZdaPv(void* p);
 void __real__ZdaPvm(void* p, std::size_t size);
+void __real__ZdlPv(void* p);
+void __real__ZdlPvm(void* p, std::size_t size);
 void __wrap_free(void* p);
 void __wrap__ZdaPv(void* p);
 void __wrap__ZdaPvm(void* p, std::size_t size);
+void __wrap__ZdlPv(void* p);
+void __wrap__ZdlPvm(void* p, std::size_t size);
 }
 
 namespace {
 
-// Gives back a p that the module handed to operation (withFree: free, else
-// delete[]). Returns false when p is none of the host's, so that the caller frees
-// it as usual. Text the host lent is refused and left alone; a host allocation of
-// another kind is reported and given back the way the host made it.
-bool giveBack(void* p, bool withFree, const char* operation) {
+enum class Way { kFree, kDeleteArray, kDelete };
+
+void releaseMalloced(void* p) { __real_free(p); }
+void releaseArray(void* p) { __real__ZdaPv(p); }
+
+// Gives back a p that the module handed to operation. Returns false when p is
+// none of the host's, so that the caller gives it back as usual.
+bool giveBack(void* p, Way way, const char* operation) {
   if (!p) return false;
   if (hoststrict::lentAs(p)) {
     hoststrict::refuseLent(p, operation);
+    return true;
+  }
+  if (const std::string* was = hoststrict::givenBackAs(p)) {
+    hoststrict::violation(operation, *was, "given back a second time; refused");
     return true;
   }
   std::string kind = hoststrict::allocationKind(p);
   if (kind.empty()) return false;
   bool malloced = kind == hostsdk::kFreedKind || kind == hostsdk::kCopyKind;
   if (!malloced && kind != hostsdk::kArrayKind) {
+    // Another kind of host allocation: free and delete[] are never its way, and
+    // a scalar delete reaches here only for a record the host made without new.
     hoststrict::givenBackWrongly(p, operation);
     return true;
   }
-  const char* expected = withFree ? (malloced ? kind.c_str() : hostsdk::kFreedKind)
-                                  : hostsdk::kArrayKind;
+  std::string what = hoststrict::describeAllocation(p);
+  const char* expected = way == Way::kFree ? (malloced ? kind.c_str() : hostsdk::kFreedKind)
+                         : way == Way::kDeleteArray ? hostsdk::kArrayKind
+                                                    : "allocation given back with delete";
   hoststrict::releaseAllocation(p, expected, operation);  // reports a wrong kind
-  // Freed the way it was made, so that a wrong kind costs a violation, not the heap.
-  if (malloced)
-    __real_free(p);
-  else
-    __real__ZdaPv(p);
+  // Released the way it was made, at the command's end: a wrong way costs a
+  // violation, not the heap, and a second give back finds it here.
+  hoststrict::keepGivenBack(p, what, malloced ? releaseMalloced : releaseArray);
   return true;
 }
 
 }  // namespace
 
 extern "C" void __wrap_free(void* p) {
-  if (!giveBack(p, true, "free")) __real_free(p);
+  if (!giveBack(p, Way::kFree, "free")) __real_free(p);
 }
 
 extern "C" void __wrap__ZdaPv(void* p) {
-  if (!giveBack(p, false, "delete[]")) __real__ZdaPv(p);
+  if (!giveBack(p, Way::kDeleteArray, "delete[]")) __real__ZdaPv(p);
 }
 
 extern "C" void __wrap__ZdaPvm(void* p, std::size_t size) {
-  if (!giveBack(p, false, "delete[]")) __real__ZdaPvm(p, size);
+  if (!giveBack(p, Way::kDeleteArray, "delete[]")) __real__ZdaPvm(p, size);
+}
+
+extern "C" void __wrap__ZdlPv(void* p) {
+  if (!giveBack(p, Way::kDelete, "delete")) __real__ZdlPv(p);
+}
+
+extern "C" void __wrap__ZdlPvm(void* p, std::size_t size) {
+  if (!giveBack(p, Way::kDelete, "delete")) __real__ZdlPvm(p, size);
 }
