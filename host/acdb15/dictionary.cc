@@ -53,7 +53,12 @@ bool heldElsewhere(const AcDbDictionary* dict, const char* name, const AcDbObjec
 }  // namespace hostdb
 
 AcDbDictionary::AcDbDictionary() : mEntries(new Entries) {}
-AcDbDictionary::~AcDbDictionary() { delete mEntries; }
+AcDbDictionary::~AcDbDictionary() {
+  // The names lent through iterators go with the arena that holds them.
+  if (mEntries && hostdb::lentText(this))
+    for (const Entries::Entry& e : mEntries->list) hoststrict::unlend(e.text);
+  delete mEntries;
+}
 
 
 Acad::ErrorStatus AcDbDictionary::getAt(const char* entryName, AcDbObjectId& entryId) const {
@@ -210,7 +215,9 @@ void checkDictionaryOpen(AcDbObjectId dictId, const char* operation) {
 
 const char* AcDbDictionaryIterator::name() const {
   const AcDbObjectState::DictEntries::Entry* e = entryAt(mDictId, mOrder, mIndex);
-  return e ? e->text : nullptr;
+  if (!e) return nullptr;
+  hostdb::lendText(hostdb::objectOf(mDictId), e->text, "the name of a dictionary entry");
+  return e->text;
 }
 
 AcDbObjectId AcDbDictionaryIterator::objectId() const {

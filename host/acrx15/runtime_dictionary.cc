@@ -11,6 +11,7 @@ namespace {
 const char* const kDictionaryKind = "runtime dictionary";
 const hoststrict::KindDescription kDictionaries(kDictionaryKind, "delete");
 const hoststrict::KindDescription kIterators("iterator", "delete");
+const char* const kKeyLent = "a key of a runtime dictionary";
 
 // Walks a snapshot of the entries taken when the iterator was made, so that
 // changes to the dictionary during the walk cannot upset it.
@@ -21,14 +22,24 @@ class RuntimeDictionaryIterator : public AcRxDictionaryIterator {
     mEntries.reserve(order.size());
     for (size_t slot : order) {
       const RuntimeDictionary::Slot& s = dict->slot(slot);
-      mEntries.push_back(Entry{s.key, s.value, dict->idAt(s.key.c_str())});
+      mEntries.push_back(Entry{s.key, s.value, dict->idAt(s.key.c_str()), false});
     }
     hoststrict::trackAllocation(this, "iterator", "of a runtime dictionary");
   }
   ~RuntimeDictionaryIterator() override {
     hoststrict::releaseAllocation(this, "iterator", "delete");
+    for (const Entry& e : mEntries)
+      if (e.lent) hoststrict::unlend(e.key.c_str());
   }
-  const char* key() const override { return done() ? nullptr : mEntries[mPos].key.c_str(); }
+  const char* key() const override {
+    if (done()) return nullptr;
+    const Entry& e = mEntries[mPos];
+    if (!e.lent) {
+      hoststrict::lend(e.key.c_str(), kKeyLent);
+      e.lent = true;
+    }
+    return e.key.c_str();
+  }
   AcRxObject* object() const override { return done() ? nullptr : mEntries[mPos].value; }
   Adesk::UInt32 id() const override { return done() ? 0 : mEntries[mPos].id; }
   bool done() const override { return mPos >= mEntries.size(); }
@@ -42,8 +53,9 @@ class RuntimeDictionaryIterator : public AcRxDictionaryIterator {
     std::string key;
     AcRxObject* value;
     Adesk::UInt32 id;
+    mutable bool lent = false;
   };
-  std::vector<Entry> mEntries;
+  std::vector<Entry> mEntries;  // never grows once made: the keys stay put
   size_t mPos = 0;
 };
 
@@ -57,6 +69,21 @@ RuntimeDictionary::RuntimeDictionary(bool sorted, bool ignoreCase, bool tracked)
 
 RuntimeDictionary::~RuntimeDictionary() {
   if (mTracked) hoststrict::releaseAllocation(this, kDictionaryKind, "delete");
+  unlendKeys();
+}
+
+const char* RuntimeDictionary::lendKey(const std::string& key) const {
+  const char* text = key.c_str();
+  if (!hoststrict::lentAs(text)) {
+    hoststrict::lend(text, kKeyLent);
+    mLentKeys.push_back(text);
+  }
+  return text;
+}
+
+void RuntimeDictionary::unlendKeys() const {
+  for (const char* text : mLentKeys) hoststrict::unlend(text);
+  mLentKeys.clear();
 }
 
 std::string RuntimeDictionary::matchKey(const char* key) const {
@@ -89,6 +116,7 @@ void RuntimeDictionary::ensureOrder() const {
 // Drops the slots of removed keys once they outnumber the live ones.
 void RuntimeDictionary::compact() {
   if (mSlots.size() - mLive <= mLive + 16) return;
+  unlendKeys();
   std::vector<Slot> kept;
   kept.reserve(mLive);
   for (Slot& s : mSlots)
@@ -125,6 +153,7 @@ AcRxObject* RuntimeDictionary::atPut(const char* key, AcRxObject* pObject) {
   s.match = std::move(match);
   s.value = pObject;
   s.live = true;
+  if (mSlots.size() == mSlots.capacity()) unlendKeys();  // the slots move
   mSlots.push_back(std::move(s));
   ++mLive;
   if (mOrderValid && !mSorted) {
@@ -170,7 +199,7 @@ Adesk::UInt32 RuntimeDictionary::idAt(const char* key) const {
 const char* RuntimeDictionary::keyAt(Adesk::UInt32 id) const {
   ensureOrder();
   if (id == 0 || id > mOrder.size()) return nullptr;
-  return mSlots[mOrder[id - 1]].key.c_str();
+  return lendKey(mSlots[mOrder[id - 1]].key);
 }
 
 Adesk::UInt32 RuntimeDictionary::numEntries() const { return static_cast<Adesk::UInt32>(mLive); }

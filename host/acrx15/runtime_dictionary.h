@@ -42,6 +42,9 @@ class RuntimeDictionary : public AcRxDictionary {
 
  private:
   std::string matchKey(const char* key) const;
+  // Lends a key's text to a module; unlendKeys forgets them all before the slots move or go.
+  const char* lendKey(const std::string& key) const;
+  void unlendKeys() const;
   const Slot* find(const char* key) const;
   void ensureOrder() const;
   void compact();
@@ -54,6 +57,7 @@ class RuntimeDictionary : public AcRxDictionary {
   mutable std::vector<size_t> mOrder;
   mutable std::vector<Adesk::UInt32> mRank;
   mutable bool mOrderValid = true;
+  mutable std::vector<const char*> mLentKeys;
 };
 
 }  // namespace hostrx

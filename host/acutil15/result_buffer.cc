@@ -7,11 +7,27 @@
 #include "acrx15/strict.h"
 #include "acutads.h"
 #include "acutil15/group_codes.h"
+#include "acutil15/string_place.h"
 
 namespace {
 const char* const kResbufKind = "resbuf";
 void giveBackChain(void* p) { acutRelRb(static_cast<struct resbuf*>(p)); }
 const hoststrict::KindDescription kResbufs(kResbufKind, "acutRelRb", giveBackChain);
+
+// Frees a record's string unless it cannot be the module's allocation: a lent
+// text, a literal or static buffer, a stack buffer, a number's bits. Those are
+// reported and left alone.
+void freeString(const struct resbuf* rb) {
+  char* text = rb->resval.rstring;
+  if (!text) return;
+  if (const char* why = hostutil::whyNotFreeable(text)) {
+    hoststrict::violation("acutRelRb", "resbuf of type " + std::to_string(rb->restype),
+                          std::string("its string is ") + why +
+                              ", not an allocation to free; not freed");
+    return;
+  }
+  std::free(text);
+}
 }
 
 struct resbuf* acutNewRb(int type) {
@@ -35,7 +51,7 @@ int acutRelRb(struct resbuf* rb) {
     }
     struct resbuf* next = rb->rbnext;
     if (!hoststrict::releaseAllocation(rb, kResbufKind, "acutRelRb")) result = RTERROR;
-    if (hostutil::groupCodeHoldsString(rb->restype)) std::free(rb->resval.rstring);
+    if (hostutil::groupCodeHoldsString(rb->restype)) freeString(rb);
     std::free(rb);
     rb = next;
   }
