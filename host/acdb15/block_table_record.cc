@@ -1,6 +1,8 @@
 // Blocks: an ordered list of entity ids with a base point.
 #include <strings.h>
 
+#include <new>
+
 #include "acdb15/drawing_values.h"
 #include "acdb15/database_data.h"
 #include "acdb15/drawing_filer.h"
@@ -9,6 +11,7 @@
 #include "acdb15/object_tracking.h"
 #include "acdb15/open_rules.h"
 #include "acdb15/symbol_tables.h"
+#include "acrx15/deleted_objects.h"
 #include "acrx15/strict.h"
 
 AcDbObjectState::BlockEntities& AcDbObjectState::entities(const AcDbBlockTableRecord* b) {
@@ -135,11 +138,31 @@ AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator(const AcDbBlockTableR
   start(atBeginning, skipDeleted);
 }
 
+AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator() : mRecord(nullptr) {}
+
 AcDbBlockTableRecordIterator::~AcDbBlockTableRecordIterator() {
-  hoststrict::releaseAllocation(this, "iterator", "delete");
+  if (deleted("delete")) return;
+  hoststrict::destroyingWatched(this, "iterator");
+}
+
+void* AcDbBlockTableRecordIterator::operator new(size_t size) {
+  return hoststrict::allocateWatched(size);
+}
+
+void AcDbBlockTableRecordIterator::operator delete(void* p) {
+  if (!p) return;
+  hoststrict::keepDeleted(p);
+  ::new (p) AcDbBlockTableRecordIterator();
+}
+
+bool AcDbBlockTableRecordIterator::deleted(const char* operation) const {
+  if (mRecord) return false;
+  hoststrict::reportDeletedUse(operation, this, "an iterator");
+  return true;
 }
 
 void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted) {
+  if (deleted("start")) return;
   const std::vector<AcDbObjectId>& ids = AcDbObjectState::entities(mRecord).ids;
   int n = static_cast<int>(ids.size());
   mIndex = atBeginning ? 0 : n - 1;
@@ -148,11 +171,13 @@ void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted) {
 }
 
 bool AcDbBlockTableRecordIterator::done() const {
+  if (deleted("done")) return true;
   if (hostdb::isDead(mRecord)) return true;
   return mIndex < 0 || mIndex >= static_cast<int>(AcDbObjectState::entities(mRecord).ids.size());
 }
 
 void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) {
+  if (deleted("step")) return;
   if (!blockReadable(mRecord, "step")) {
     mIndex = -1;
     return;
@@ -165,6 +190,7 @@ void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) {
 }
 
 Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& entityId) const {
+  if (deleted("getEntityId")) return Acad::eIteratorDone;
   if (!blockReadable(mRecord, "getEntityId") || done()) return Acad::eIteratorDone;
   entityId = AcDbObjectState::entities(mRecord).ids[mIndex];
   return Acad::eOk;
@@ -172,6 +198,7 @@ Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& entity
 
 Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& entity, AcDb::OpenMode mode,
                                                           bool openErasedEntity) const {
+  if (deleted("getEntity")) return Acad::eIteratorDone;
   AcDbObjectId id;
   Acad::ErrorStatus es = getEntityId(id);
   if (es != Acad::eOk) return es;
@@ -180,5 +207,6 @@ Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& entity, A
 }
 
 AcDbBlockTableRecord* AcDbBlockTableRecordIterator::blockTableRecord() const {
+  if (deleted("blockTableRecord")) return nullptr;
   return const_cast<AcDbBlockTableRecord*>(mRecord);
 }

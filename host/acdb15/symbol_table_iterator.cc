@@ -1,9 +1,12 @@
 // Walks over a table's records, skipping erased ones when asked. Each iterator is
 // a host allocation that its caller deletes.
+#include <new>
+
 #include "acdb15/fault_hooks.h"
 #include "acdb15/object_state.h"
 #include "acdb15/open_rules.h"
 #include "acdb15/symbol_tables.h"
+#include "acrx15/deleted_objects.h"
 #include "acrx15/strict.h"
 
 namespace {
@@ -35,11 +38,29 @@ AcDbSymbolTableIterator::AcDbSymbolTableIterator(const AcDbSymbolTable* table, b
   start(atBeginning, skipDeleted);
 }
 
+AcDbSymbolTableIterator::AcDbSymbolTableIterator() : mDeleted(true) {}
+
 AcDbSymbolTableIterator::~AcDbSymbolTableIterator() {
-  hoststrict::releaseAllocation(this, "iterator", "delete");
+  if (deleted("delete")) return;
+  hoststrict::destroyingWatched(this, "iterator");
+}
+
+void* AcDbSymbolTableIterator::operator new(size_t size) { return hoststrict::allocateWatched(size); }
+
+void AcDbSymbolTableIterator::operator delete(void* p) {
+  if (!p) return;
+  hoststrict::keepDeleted(p);
+  ::new (p) AcDbSymbolTableIterator();
+}
+
+bool AcDbSymbolTableIterator::deleted(const char* operation) const {
+  if (!mDeleted) return false;
+  hoststrict::reportDeletedUse(operation, this, "an iterator");
+  return true;
 }
 
 void AcDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted) {
+  if (deleted("start")) return;
   const std::vector<AcDbObjectId>* r = recordsOf(mTableId);
   int n = r ? static_cast<int>(r->size()) : 0;
   mIndex = atBeginning ? 0 : n - 1;
@@ -48,11 +69,13 @@ void AcDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted) {
 }
 
 bool AcDbSymbolTableIterator::done() const {
+  if (deleted("done")) return true;
   const std::vector<AcDbObjectId>* r = recordsOf(mTableId);
   return !r || mIndex < 0 || mIndex >= static_cast<int>(r->size());
 }
 
 void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted) {
+  if (deleted("step")) return;
   checkTableOpen(mTableId, "step");
   const std::vector<AcDbObjectId>* r = recordsOf(mTableId);
   if (!r) return;
@@ -63,6 +86,7 @@ void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted) {
 }
 
 Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const {
+  if (deleted("getRecordId")) return Acad::eIteratorDone;
   checkTableOpen(mTableId, "getRecordId");
   if (done()) return Acad::eIteratorDone;
   id = (*recordsOf(mTableId))[mIndex];

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <new>
 
+#include "acrx15/deleted_objects.h"
 #include "acrx15/strict.h"
 
 namespace hostrx {
@@ -27,12 +29,19 @@ class RuntimeDictionaryIterator : public AcRxDictionaryIterator {
     hoststrict::trackAllocation(this, "iterator", "of a runtime dictionary");
   }
   ~RuntimeDictionaryIterator() override {
-    hoststrict::releaseAllocation(this, "iterator", "delete");
+    if (deleted("delete")) return;
+    hoststrict::destroyingWatched(this, "iterator");
     for (const Entry& e : mEntries)
       if (e.lent) hoststrict::unlend(e.key.c_str());
   }
+  static void* operator new(size_t size) { return hoststrict::allocateWatched(size); }
+  static void operator delete(void* p) {
+    if (!p) return;
+    hoststrict::keepDeleted(p);
+    ::new (p) RuntimeDictionaryIterator();
+  }
   const char* key() const override {
-    if (done()) return nullptr;
+    if (deleted("key") || done()) return nullptr;
     const Entry& e = mEntries[mPos];
     if (!e.lent) {
       hoststrict::lend(e.key.c_str(), kKeyLent);
@@ -40,15 +49,25 @@ class RuntimeDictionaryIterator : public AcRxDictionaryIterator {
     }
     return e.key.c_str();
   }
-  AcRxObject* object() const override { return done() ? nullptr : mEntries[mPos].value; }
-  Adesk::UInt32 id() const override { return done() ? 0 : mEntries[mPos].id; }
-  bool done() const override { return mPos >= mEntries.size(); }
+  AcRxObject* object() const override {
+    return deleted("object") || done() ? nullptr : mEntries[mPos].value;
+  }
+  Adesk::UInt32 id() const override { return deleted("id") || done() ? 0 : mEntries[mPos].id; }
+  bool done() const override { return deleted("done") || mPos >= mEntries.size(); }
   bool next() override {
+    if (deleted("next")) return false;
     if (!done()) ++mPos;
     return !done();
   }
 
  private:
+  RuntimeDictionaryIterator() : mDeleted(true) {}  // the stand-in a deleted iterator leaves
+  bool deleted(const char* operation) const {
+    if (!mDeleted) return false;
+    hoststrict::reportDeletedUse(operation, this, "an iterator");
+    return true;
+  }
+
   struct Entry {
     std::string key;
     AcRxObject* value;
@@ -57,6 +76,7 @@ class RuntimeDictionaryIterator : public AcRxDictionaryIterator {
   };
   std::vector<Entry> mEntries;  // never grows once made: the keys stay put
   size_t mPos = 0;
+  bool mDeleted = false;
 };
 
 }  // namespace
@@ -67,10 +87,31 @@ RuntimeDictionary::RuntimeDictionary(bool sorted, bool ignoreCase, bool tracked)
     hoststrict::trackAllocation(this, kDictionaryKind, sorted ? "(sorted)" : "(in order of entry)");
 }
 
+RuntimeDictionary::RuntimeDictionary(Deleted)
+    : mSorted(false), mIgnoreCase(false), mTracked(false), mDeleted(true) {}
+
 RuntimeDictionary::~RuntimeDictionary() {
-  if (mTracked) hoststrict::releaseAllocation(this, kDictionaryKind, "delete");
+  if (deleted("delete")) return;
+  if (mTracked) hoststrict::destroyingWatched(this, kDictionaryKind);
   unlendKeys();
 }
+
+void* RuntimeDictionary::operator new(size_t size) { return hoststrict::allocateWatched(size); }
+
+void RuntimeDictionary::operator delete(void* p) {
+  if (!p) return;
+  hoststrict::keepDeleted(p);
+  ::new (p) RuntimeDictionary(Deleted{});
+}
+
+bool RuntimeDictionary::deleted(const char* operation) const {
+  if (!mDeleted) return false;
+  hoststrict::reportDeletedUse(operation, this, "a runtime dictionary");
+  return true;
+}
+
+bool RuntimeDictionary::isCaseSensitive() const { return !deleted("isCaseSensitive") && !mIgnoreCase; }
+bool RuntimeDictionary::isSorted() const { return !deleted("isSorted") && mSorted; }
 
 const char* RuntimeDictionary::lendKey(const std::string& key) const {
   const char* text = key.c_str();
@@ -128,17 +169,20 @@ void RuntimeDictionary::compact() {
 }
 
 AcRxObject* RuntimeDictionary::at(const char* key) const {
+  if (deleted("at")) return nullptr;
   const Slot* s = find(key);
   return s ? s->value : nullptr;
 }
 
 AcRxObject* RuntimeDictionary::at(Adesk::UInt32 id) const {
+  if (deleted("at")) return nullptr;
   ensureOrder();
   if (id == 0 || id > mOrder.size()) return nullptr;
   return mSlots[mOrder[id - 1]].value;
 }
 
 AcRxObject* RuntimeDictionary::atPut(const char* key, AcRxObject* pObject) {
+  if (deleted("atPut")) return nullptr;
   if (!key) return nullptr;
   std::string match = matchKey(key);
   auto it = mIndex.find(match);
@@ -167,12 +211,17 @@ AcRxObject* RuntimeDictionary::atPut(const char* key, AcRxObject* pObject) {
 }
 
 AcRxObject* RuntimeDictionary::atPut(const char* key, AcRxObject* pObject, Adesk::UInt32& retId) {
+  if (deleted("atPut")) {
+    retId = 0;
+    return nullptr;
+  }
   AcRxObject* old = atPut(key, pObject);
   retId = idAt(key);
   return old;
 }
 
 AcRxObject* RuntimeDictionary::remove(const char* key) {
+  if (deleted("remove")) return nullptr;
   if (!key) return nullptr;
   auto it = mIndex.find(matchKey(key));
   if (it == mIndex.end()) return nullptr;
@@ -187,9 +236,11 @@ AcRxObject* RuntimeDictionary::remove(const char* key) {
   return value;
 }
 
-bool RuntimeDictionary::has(const char* key) const { return find(key) != nullptr; }
+bool RuntimeDictionary::has(const char* key) const {
+  if (deleted("has")) return false; return find(key) != nullptr; }
 
 Adesk::UInt32 RuntimeDictionary::idAt(const char* key) const {
+  if (deleted("idAt")) return 0;
   const Slot* s = find(key);
   if (!s) return 0;
   ensureOrder();
@@ -197,12 +248,15 @@ Adesk::UInt32 RuntimeDictionary::idAt(const char* key) const {
 }
 
 const char* RuntimeDictionary::keyAt(Adesk::UInt32 id) const {
+  if (deleted("keyAt")) return nullptr;
   ensureOrder();
   if (id == 0 || id > mOrder.size()) return nullptr;
   return lendKey(mSlots[mOrder[id - 1]].key);
 }
 
-Adesk::UInt32 RuntimeDictionary::numEntries() const { return static_cast<Adesk::UInt32>(mLive); }
+Adesk::UInt32 RuntimeDictionary::numEntries() const {
+  return deleted("numEntries") ? 0 : static_cast<Adesk::UInt32>(mLive);
+}
 
 std::vector<size_t> RuntimeDictionary::walkOrder(AcRx::DictIterType type) const {
   std::vector<size_t> order;
@@ -216,6 +270,7 @@ std::vector<size_t> RuntimeDictionary::walkOrder(AcRx::DictIterType type) const 
 }
 
 AcRxDictionaryIterator* RuntimeDictionary::newIterator(AcRx::DictIterType type) {
+  if (deleted("newIterator")) return nullptr;
   return new RuntimeDictionaryIterator(this, type);
 }
 

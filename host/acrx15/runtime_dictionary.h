@@ -15,6 +15,10 @@ class RuntimeDictionary : public AcRxDictionary {
   // tracked: a dictionary handed to a module, which must delete it.
   RuntimeDictionary(bool sorted, bool ignoreCase, bool tracked);
   ~RuntimeDictionary() override;
+  // A deleted dictionary leaves a stand-in, so that another delete or a call
+  // through it is a violation (deleted_objects.h).
+  static void* operator new(size_t size);
+  static void operator delete(void* p);
 
   AcRxObject* at(const char* key) const override;
   AcRxObject* at(Adesk::UInt32 id) const override;
@@ -27,8 +31,8 @@ class RuntimeDictionary : public AcRxDictionary {
   Adesk::UInt32 numEntries() const override;
   AcRxDictionaryIterator* newIterator(AcRx::DictIterType type = AcRx::kDictSorted) override;
   bool deletesObjects() const override { return false; }
-  bool isCaseSensitive() const override { return !mIgnoreCase; }
-  bool isSorted() const override { return mSorted; }
+  bool isCaseSensitive() const override;
+  bool isSorted() const override;
 
   // The entry slots in one walking order, for the iterator.
   struct Slot {
@@ -41,6 +45,9 @@ class RuntimeDictionary : public AcRxDictionary {
   std::vector<size_t> walkOrder(AcRx::DictIterType type) const;
 
  private:
+  struct Deleted {};
+  explicit RuntimeDictionary(Deleted);  // the stand-in a deleted dictionary leaves
+  bool deleted(const char* operation) const;
   std::string matchKey(const char* key) const;
   // Lends a key's text to a module; unlendKeys forgets them all before the slots move or go.
   const char* lendKey(const std::string& key) const;
@@ -50,6 +57,7 @@ class RuntimeDictionary : public AcRxDictionary {
   void compact();
 
   bool mSorted, mIgnoreCase, mTracked;
+  bool mDeleted = false;
   std::vector<Slot> mSlots;                         // in the order keys were first put
   std::unordered_map<std::string, size_t> mIndex;   // match key -> slot
   size_t mLive = 0;

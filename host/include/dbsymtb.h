@@ -37,12 +37,21 @@ class AcDbSymbolTableIterator {
   Acad::ErrorStatus getRecordId(AcDbObjectId& id) const;
   Acad::ErrorStatus getRecord(AcDbSymbolTableRecord*& record, AcDb::OpenMode mode,
                               bool openErasedRecord = false) const;
+  // The host watches its iterators' delete: one deleted twice, or used after its
+  // delete, is a contract violation.
+  static void* operator new(size_t size);
+  static void operator delete(void* p);
 
  protected:
   friend class AcDbSymbolTable;
   AcDbSymbolTableIterator(const AcDbSymbolTable* table, bool atBeginning, bool skipDeleted);
   AcDbObjectId mTableId;
   int mIndex = 0;
+
+ private:
+  AcDbSymbolTableIterator();  // the stand-in a deleted iterator leaves
+  bool deleted(const char* operation) const;
+  bool mDeleted = false;
 };
 
 class AcDbSymbolTable : public AcDbObject {
@@ -150,11 +159,16 @@ class AcDbBlockTableRecordIterator {
   Acad::ErrorStatus getEntity(AcDbEntity*& entity, AcDb::OpenMode mode,
                               bool openErasedEntity = false) const;
   AcDbBlockTableRecord* blockTableRecord() const;
+  // As the table iterators': a second delete, or a use after it, is a violation.
+  static void* operator new(size_t size);
+  static void operator delete(void* p);
 
  private:
   friend class AcDbBlockTableRecord;
   AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* record, bool atBeginning,
                                bool skipDeleted);
+  AcDbBlockTableRecordIterator();  // the stand-in a deleted iterator leaves (no record)
+  bool deleted(const char* operation) const;
   const AcDbBlockTableRecord* mRecord;
   int mIndex = 0;
 };
