@@ -48,12 +48,13 @@ bool mapped(const void* p) {
 const char* whyNotFreeable(const void* text) {
   if (hoststrict::lentAs(text)) return "text lent by the host";
   uintptr_t at = reinterpret_cast<uintptr_t>(text);
-  // Heap blocks are aligned; a number's bits put in the place of a string rarely are.
-  if (at % alignof(void*) != 0 || !mapped(text)) return "not the address of an allocation";
+  if (!mapped(text)) return "not the address of an allocation";
   const StackBounds& stack = stackBounds();
   if (at >= stack.low && at < stack.high) return "on the stack";
   Dl_info info;
   if (dladdr(text, &info) && info.dli_fname) return "in the image of a library (a literal or a static buffer)";
+  // Heap blocks are aligned; a number's bits put in the place of a string rarely are.
+  if (at % alignof(void*) != 0) return "not the address of an allocation";
   return nullptr;
 }
 

@@ -1,0 +1,67 @@
+# What the host hands out and lends, given back wrongly: each mistake a violation,
+# the heap intact and the drawing saved as the host kept it.
+V = r"contract violation: "
+TWICE = r"given back a second time; refused"
+LENT = r"lent by the host to be read, not the module's to give back; refused"
+NOT_FREED = r"not an allocation to free; not freed"
+
+
+def case(name, command, err, **more):
+    return dict(name=name, script=command + "\n", status=2, err=err, **more)
+
+
+CASES = [
+    # copies given back twice
+    case("a getName copy freed twice", "MUFREENAMETWICE",
+         V + r"free: copy of host text of the name of AcDbLayerTableRecord \w+: " + TWICE),
+    case("an acedGetVar text freed twice", "MUFREEVARTWICE",
+         V + r"free: copy of host text of the value of system variable PROJECTNAME: " + TWICE,
+         drawing="projectname.json"),
+    case("a copy given back with delete", "MUDELETECOPY",
+         V + r"delete: copy of host text of the name of AcDbLayerTableRecord \w+: "
+         r"given back with delete; a copy of host text goes back with free"),
+    # lent text
+    case("a dictionary entry's name freed", "MUFREEDICTNAME",
+         V + r"free: host text \"MU_HANDOUT\" \(the name of a dictionary entry\): " + LENT),
+    case("a runtime dictionary's keys freed", "MUFREEKEY",
+         V + r"free: host text \"BEAM\" \(a key of a runtime dictionary\): " + LENT
+         + r"\n" + V + r"delete\[\]: host text \"BEAM\" \(a key of a runtime dictionary\): " + LENT),
+    case("a system registry key freed and deleted", "MUFREEREGKEY",
+         V + r"free: host text \"\w+\" \(a key of a runtime dictionary\): " + LENT
+         + r"\n" + V + r"delete: host text \"\w+\" \(a key of a runtime dictionary\): " + LENT),
+    case("a record's lent name deleted", "MUDELETELENT",
+         V + r"delete: host text \"0\" \(the name of a symbol table record\): " + LENT),
+    # strings in result buffers
+    case("a literal in a result buffer", "MURBLITERAL",
+         V + r"acutRelRb: resbuf of type 5005: its string is in the image of a library "
+         r"\(a literal or a static buffer\), " + NOT_FREED),
+    case("a static buffer in a result buffer", "MURBSTATIC",
+         V + r"acutRelRb: resbuf of type 5005: its string is in the image of a library"),
+    case("a stack buffer in a result buffer", "MURBSTACK",
+         V + r"acutRelRb: resbuf of type 5005: its string is on the stack, " + NOT_FREED),
+    case("a lent name in a result buffer", "MURBLENT",
+         V + r"acutRelRb: resbuf of type 1: its string is text lent by the host, " + NOT_FREED),
+    case("a number's record made a string", "MURBNUMBER",
+         V + r"acutRelRb: resbuf of type 5005: its string is not the address of an allocation, "
+         + NOT_FREED),
+    # A string freed before acutRelRb looks like any heap block: the sanitizers see it.
+    dict(name="a freed string in a result buffer", script="MURBFREED\n", status=None,
+         err=r"ERROR: AddressSanitizer: attempting double-free", sanitizer="expect",
+         saved=False),
+    # what is deleted twice or used after its delete
+    case("a block iterator deleted twice", "MUBLOCKITERTWICE",
+         V + r"delete: iterator over block \*Model_Space \(deleted\): "
+         r"delete of an iterator already deleted"),
+    case("a table iterator deleted twice", "MUTABLEITERTWICE",
+         V + r"delete: iterator over \w+ \(deleted\): delete of an iterator already deleted"),
+    case("an iterator used after its delete", "MUITERAFTERDELETE",
+         V + r"done: iterator over block \*Model_Space \(deleted\): use of an iterator already deleted"
+         r"\n(.*\n)*" + V + r"getEntityId: .*use of an iterator already deleted"),
+    case("a runtime dictionary deleted twice", "MURXDICTTWICE",
+         V + r"delete: runtime dictionary \(in order of entry\) \(deleted\): "
+         r"delete of a runtime dictionary already deleted"),
+    case("a runtime dictionary and its iterator used after delete", "MURXDICTAFTERDELETE",
+         V + r"done: iterator of a runtime dictionary \(deleted\): use of an iterator already deleted"
+         r"\n(.*\n)*" + V + r"numEntries: runtime dictionary \(in order of entry\) \(deleted\): "
+         r"use of a runtime dictionary already deleted"),
+]
