@@ -8,6 +8,7 @@
 #include "acdb15/dictionary_entries.h"
 #include "acdb15/drawing_filer.h"
 #include "acdb15/fault_hooks.h"
+#include "acdb15/filer_copies.h"
 #include "acdb15/object_kinds.h"
 #include "acdb15/object_state.h"
 #include "acdb15/object_tracking.h"
@@ -165,7 +166,7 @@ Acad::ErrorStatus AcDbDictionary::dwgInFields(AcDbDwgFiler* filer) {
   for (Adesk::Int32 i = 0; es == Acad::eOk && i < count; ++i) {
     char* name = nullptr;
     AcDbObjectId id;
-    es = filer->readString(&name);
+    es = hostdb::readOwnString(filer, &name);
     if (es == Acad::eOk) es = filer->readHardOwnershipId(&id);
     if (es == Acad::eOk && name) hostdb::insertEntry(this, name, id);
     std::free(name);

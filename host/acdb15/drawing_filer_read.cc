@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "acdb15/database_data.h"
+#include "acdb15/filer_copies.h"
 #include "acdb15/object_state.h"
 #include "acdb15/symbol_tables.h"
 #include "acrx15/out_of_memory.h"
@@ -96,6 +97,7 @@ Acad::ErrorStatus DrawingFiler::readString(char** value) {
   std::string zero = zeroFault(v->asString());
   if (!zero.empty()) return fail(v, itemName(p) + ": " + zero), mStatus;
   *value = hostmemory::copyText(v->text());
+  if (mDb) trackReadCopy(*value, mSubject);
   return Acad::eOk;
 }
 

@@ -6,6 +6,7 @@
 #include "acdb15/database_data.h"
 #include "acdb15/drawing_values.h"
 #include "acdb15/drawing_filer.h"
+#include "acdb15/filer_copies.h"
 #include "acdb15/entry_text.h"
 #include "acdb15/text_buffer.h"
 #include "acdb15/object_state.h"
@@ -80,6 +81,11 @@ Acad::ErrorStatus DrawingFiler::writeDouble(double value) {
 
 Acad::ErrorStatus DrawingFiler::writeString(const char* value) {
   Pending p = take();
+  if (writesGivenBack(value, mSubject)) {
+    failWith((mSubject ? describe(mSubject) + ": " : std::string()) + "writeString of a text " +
+             "the module already gave back");
+    return mStatus;
+  }
   if (!value) value = "";
   if (refuseWrite(p, textFault(value))) return mStatus;
   if (TextBuffer* t = textFor(p, true)) EntryText::quoted(value, std::strlen(value), t);

@@ -6,6 +6,7 @@
 #include "acdb15/database_data.h"
 #include "acdb15/drawing_filer.h"
 #include "acdb15/fault_hooks.h"
+#include "acdb15/filer_copies.h"
 #include "acdb15/object_kinds.h"
 #include "acdb15/object_state.h"
 #include "acdb15/object_tracking.h"
@@ -51,6 +52,7 @@ void AcDbObject::operator delete(void* p) { hostdb::releaseObject(p); }
 AcDbObject::AcDbObject() { hostdb::noteCreated(this); }
 
 AcDbObject::~AcDbObject() {
+  hoststrict::ownerGone(this);  // the texts its class kept from readString
   if (hostdb::isDead(this)) {
     reportBreach("delete", this, "delete of an object already deleted");
     hostdb::noteDestroyed(this);
@@ -260,7 +262,7 @@ Acad::ErrorStatus readXDataItems(AcDbDwgFiler* filer, hostdb::XData* out) {
     switch (item.kind) {
       case hostdb::XDataItem::kString: {
         char* text = nullptr;
-        es = filer->readString(&text);
+        es = hostdb::readOwnString(filer, &text);
         if (text) item.text = text;
         std::free(text);
         break;

@@ -8,6 +8,7 @@
 #include "acdb15/database_data.h"
 #include "acdb15/drawing_filer.h"
 #include "acdb15/fault_hooks.h"
+#include "acdb15/filer_copies.h"
 #include "acdb15/object_kinds.h"
 #include "acdb15/object_state.h"
 #include "acdb15/object_tracking.h"
@@ -185,7 +186,7 @@ Acad::ErrorStatus AcDbSymbolTableRecord::dwgInFields(AcDbDwgFiler* filer) {
   if (es != Acad::eOk) return es;
   char* name = nullptr;
   hostdb::fileField(filer, "name");
-  es = filer->readString(&name);
+  es = hostdb::readOwnString(filer, &name);
   if (es == Acad::eOk && name && (!mName || std::strcmp(name, mName) != 0)) es = setName(name);
   std::free(name);
   return es;

@@ -4,6 +4,7 @@
 
 #include "acdb15/drawing_values.h"
 #include "acdb15/drawing_filer.h"
+#include "acdb15/filer_copies.h"
 #include "acdb15/open_rules.h"
 #include "dbents.h"
 #include "acrx15/out_of_memory.h"
@@ -81,7 +82,7 @@ Acad::ErrorStatus AcDbText::dwgInFields(AcDbDwgFiler* filer) {
   if ((es = filer->readDouble(&mHeight)) != Acad::eOk) return es;
   char* text = nullptr;
   hostdb::fileField(filer, "string");
-  es = filer->readString(&text);
+  es = hostdb::readOwnString(filer, &text);
   if (es == Acad::eOk && text) {
     if (hostdb::lentText(this)) hoststrict::unlend(mText);
     std::free(mText);

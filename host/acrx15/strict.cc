@@ -19,6 +19,7 @@ struct Allocation {
   std::string description;
   Describer describe = nullptr;  // when set, the description is made by it
   uint64_t order;  // when it was handed out, so that reports come in that order
+  const void* owner = nullptr;  // set for a lasting one
 };
 
 struct State {
@@ -45,6 +46,8 @@ struct State {
   };
   std::unordered_map<const void*, Kept> kept;
   std::vector<void*> keptOrder;  // oldest first
+  std::unordered_map<const void*, std::vector<const void*>> lastingOf;  // by owner
+  bool wrapped = false;
 };
 
 // Given-back copies kept past a command's end, the most recent ones: enough for a
@@ -185,6 +188,37 @@ bool releaseAllocation(const void* p, const char* kind, const char* operation) {
 
 bool isTracked(const void* p) { return state().allocations.count(p) != 0; }
 
+void trackLasting(const void* p, const char* kind, const std::string& description,
+                  const void* owner) {
+  if (!p || !owner) return;
+  State& s = state();
+  s.forgotten.erase(p);
+  s.allocations[p] = Allocation{kind ? kind : "allocation", description, nullptr, s.nextOrder++, owner};
+  s.lastingOf[owner].push_back(p);
+  recordCallSite(p, SiteKind::handedOut);
+}
+
+void ownerGone(const void* owner) {
+  State& s = state();
+  if (s.lastingOf.empty()) return;
+  auto held = s.lastingOf.find(owner);
+  if (held == s.lastingOf.end()) return;
+  std::vector<const void*> texts = std::move(held->second);
+  s.lastingOf.erase(held);
+  for (const void* p : texts) {
+    auto it = s.allocations.find(p);
+    if (it == s.allocations.end() || it->second.owner != owner) continue;  // given back
+    std::string object = it->second.kind + " " + descriptionOf(p, it->second);
+    s.allocations.erase(it);
+    violationAbout(p, SiteKind::handedOut);
+    violation("delete", object, "not given back when its object was deleted");
+    forgetCallSite(p, SiteKind::handedOut);
+  }
+}
+
+void noteWrappedModule() { state().wrapped = true; }
+bool wrappedModules() { return state().wrapped; }
+
 void describeKind(const char* kind, const char* rightWay, void (*giveBack)(void*)) {
   if (!kind || !rightWay || wayOf(kind)) return;
   state().ways.push_back(State::KindWay{kind, rightWay, giveBack});
@@ -266,7 +300,8 @@ void commandEnded(const std::string& command) {
   if (s.aborted) return;
   std::vector<std::pair<const void*, const Allocation*>> left;
   left.reserve(s.allocations.size());
-  for (const auto& entry : s.allocations) left.emplace_back(entry.first, &entry.second);
+  for (const auto& entry : s.allocations)
+    if (!entry.second.owner) left.emplace_back(entry.first, &entry.second);
   std::sort(left.begin(), left.end(),
             [](const std::pair<const void*, const Allocation*>& a,
                const std::pair<const void*, const Allocation*>& b) {
@@ -280,11 +315,11 @@ void commandEnded(const std::string& command) {
     violationAbout(entry.first, SiteKind::handedOut);
     violation(command, object, "not given back when the command returned");
   }
-  for (const auto& entry : s.allocations) {
+  for (const auto& entry : left) {
     s.forgotten.insert(entry.first);
     forgetCallSite(entry.first, SiteKind::handedOut);
+    s.allocations.erase(entry.first);
   }
-  s.allocations.clear();
   releaseKept(s, kKeptPastCommand);
 }
 

@@ -32,6 +32,16 @@ bool releaseAllocation(const void* p, const char* kind, const char* operation);
 typedef std::string (*Describer)(const void* p);
 void trackAllocation(const void* p, const char* kind, Describer describe);
 bool isTracked(const void* p);
+// A host allocation that outlives the command, held by owner (a module class's
+// text that readString handed out, kept in its object): not reported at a
+// command's end; ownerGone reports the ones its owner still holds when it goes.
+void trackLasting(const void* p, const char* kind, const std::string& description,
+                  const void* owner);
+void ownerGone(const void* owner);
+// Set when a module linked with the free wraps is loaded: only then can the host
+// see a module give its copies back.
+void noteWrappedModule();
+bool wrappedModules();
 // How a kind goes back ("acutRelRb", "free", "delete", ...), for the message when
 // a module gives one back another way; giveBack, when given, gives one back that
 // way (the host's own release, which untracks it), so that a wrong way costs a

@@ -83,3 +83,10 @@ extern "C" void __wrap__ZdlPv(void* p) {
 extern "C" void __wrap__ZdlPvm(void* p, std::size_t size) {
   if (!giveBack(p, Way::kDelete, "delete")) __real__ZdlPvm(p, size);
 }
+
+namespace {
+// Runs when a module that links these wraps is loaded.
+struct WrappedModule {
+  WrappedModule() { hoststrict::noteWrappedModule(); }
+} gWrappedModule;
+}  // namespace

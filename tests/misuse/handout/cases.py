@@ -64,4 +64,21 @@ CASES = [
          V + r"done: iterator of a runtime dictionary \(deleted\): use of an iterator already deleted"
          r"\n(.*\n)*" + V + r"numEntries: runtime dictionary \(in order of entry\) \(deleted\): "
          r"use of a runtime dictionary already deleted"),
+    # the text readString hands a module's class
+    case("a readString text freed and still written at the save", "MUKEEPFREE",
+         V + r"writeString: MuKeeper B: writes copy of host text read by readString for "
+         r"MuKeeper B, which the module already gave back; refused\n"
+         r"cadhost: .*saved.json: MuKeeper B: writeString of a text the module already gave back",
+         drawing="keeper.json", saved=False),
+    case("a readString text freed twice", "MUKEEPFREETWICE",
+         V + r"free: copy of host text read by readString for MuKeeper B: " + TWICE,
+         drawing="keeper.json"),
+    case("a readString text given back with delete[]", "MUKEEPDELETE",
+         V + r"delete\[\]: copy of host text read by readString for MuKeeper B: "
+         r"given back with delete\[\]; a copy of host text goes back with free",
+         drawing="keeper.json"),
+    case("a readString text never freed", "MUKEEPLEAK",
+         V + r"delete: copy of host text read by readString for MuKeeper B: "
+         r"not given back when its object was deleted",
+         drawing="keeper.json"),
 ]

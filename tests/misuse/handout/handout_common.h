@@ -6,6 +6,7 @@
 #include "dbdatabase.h"
 #include "dbdict.h"
 #include "dbsymtb.h"
+#include "rxclass.h"
 #include "rxdict.h"
 
 namespace handout {
@@ -18,5 +19,8 @@ void add(AcEdCommandStack* stack, const char* name, AcRxFunctionPtr function);
 
 void addTextCommands(AcEdCommandStack* stack);
 void addDeleteCommands(AcEdCommandStack* stack);
+void addKeeperCommands(AcEdCommandStack* stack);
+void addKeeperClass();
+void removeKeeperClass();
 
 }  // namespace handout

@@ -47,8 +47,11 @@ extern "C" AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId) {
     acrxUnlockApplication(appId);
     handout::addTextCommands(stack);
     handout::addDeleteCommands(stack);
+    handout::addKeeperClass();
+    handout::addKeeperCommands(stack);
   } else if (msg == AcRx::kUnloadAppMsg) {
     stack->removeGroup(handout::kGroup);
+    handout::removeKeeperClass();
   }
   return AcRx::kRetOK;
 }
