@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -42,7 +44,7 @@ struct State {
   PointerMap<const char*> lent;
   struct Kept {
     std::string what;
-    void (*release)(void*);
+    bool array;
   };
   std::unordered_map<const void*, Kept> kept;
   std::vector<void*> keptOrder;  // oldest first
@@ -61,9 +63,12 @@ void releaseKept(State& s, size_t keep) {
     void* p = s.keptOrder[i];
     auto it = s.kept.find(p);
     if (it == s.kept.end()) continue;
-    void (*release)(void*) = it->second.release;
+    bool array = it->second.array;
     s.kept.erase(it);
-    release(p);
+    if (array)
+      ::operator delete[](p);
+    else
+      std::free(p);
   }
   s.keptOrder.erase(s.keptOrder.begin(), s.keptOrder.begin() + static_cast<std::ptrdiff_t>(drop));
 }
@@ -259,10 +264,10 @@ void refuseLent(const void* p, const char* operation) {
             "lent by the host to be read, not the module's to give back; refused");
 }
 
-void keepGivenBack(void* p, const std::string& what, void (*release)(void*)) {
-  if (!p || !release) return;
+void keepGivenBack(void* p, const std::string& what, bool array) {
+  if (!p) return;
   State& s = state();
-  if (!s.kept.emplace(p, State::Kept{what, release}).second) return;
+  if (!s.kept.emplace(p, State::Kept{what, array}).second) return;
   s.keptOrder.push_back(p);
 }
 

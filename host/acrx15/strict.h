@@ -69,8 +69,9 @@ void refuseLent(const void* p, const char* operation);
 // A host copy (a text, an mcadapi array) that the module gave back: kept out of
 // the heap until the command ends (the most recent ones a while longer), so that a
 // second give back, or a write of it the module asks for, is seen and not a
-// double free. what names it for messages; release frees it as it was made.
-void keepGivenBack(void* p, const std::string& what, void (*release)(void* p));
+// double free. what names it for messages; array: made with new[] (else malloc),
+// and so freed at the end (by the host: the module may be unloaded by then).
+void keepGivenBack(void* p, const std::string& what, bool array);
 // What a kept copy was ("copy of host text of the name of ..."), or null.
 const std::string* givenBackAs(const void* p);
 // "copy of host text of the name of AcDbLayerTableRecord 10", or "" when p is not tracked.

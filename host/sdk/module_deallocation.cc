@@ -27,9 +27,6 @@ namespace {
 
 enum class Way { kFree, kDeleteArray, kDelete };
 
-void releaseMalloced(void* p) { __real_free(p); }
-void releaseArray(void* p) { __real__ZdaPv(p); }
-
 // Gives back a p that the module handed to operation. Returns false when p is
 // none of the host's, so that the caller gives it back as usual.
 bool giveBack(void* p, Way way, const char* operation) {
@@ -56,9 +53,9 @@ bool giveBack(void* p, Way way, const char* operation) {
                          : way == Way::kDeleteArray ? hostsdk::kArrayKind
                                                     : "allocation given back with delete";
   hoststrict::releaseAllocation(p, expected, operation);  // reports a wrong kind
-  // Released the way it was made, at the command's end: a wrong way costs a
-  // violation, not the heap, and a second give back finds it here.
-  hoststrict::keepGivenBack(p, what, malloced ? releaseMalloced : releaseArray);
+  // Released the way it was made, by the host at the command's end: a wrong way
+  // costs a violation, not the heap, and a second give back finds it here.
+  hoststrict::keepGivenBack(p, what, !malloced);
   return true;
 }
 

@@ -60,6 +60,21 @@ void swapCommand() {
   free(children);
 }
 
+// The first name given back twice, the array too.
+void twiceCommand() {
+  long count = 0;
+  AmiCompKey** children = topComponents(&count);
+  if (!children) return;
+  char* name = nullptr;
+  if (count > 0 && amiGetCompName(children[0], name) == 0) {
+    free(name);
+    free(name);
+  }
+  for (long i = 0; i < count; ++i) children[i]->release();
+  delete[] children;
+  delete[] children;
+}
+
 // The first name kept.
 void keepCommand() {
   long count = 0;
@@ -85,6 +100,7 @@ extern "C" AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId) {
     stack->addCommand(kGroup, "OWNERWALK", "OWNERWALK", 0, walkCommand);
     stack->addCommand(kGroup, "OWNERSWAP", "OWNERSWAP", 0, swapCommand);
     stack->addCommand(kGroup, "OWNERKEEP", "OWNERKEEP", 0, keepCommand);
+    stack->addCommand(kGroup, "OWNERTWICE", "OWNERTWICE", 0, twiceCommand);
   } else if (msg == AcRx::kUnloadAppMsg) {
     stack->removeGroup(kGroup);
   }

@@ -56,6 +56,16 @@ TEST_F(ModuleOwner, NameWithDeleteAndArrayWithFreeAreViolations) {
                      "delete[]"}));
 }
 
+TEST_F(ModuleOwner, NameAndArrayGivenBackTwiceAreRefused) {
+  run("OWNERTWICE\n");
+  EXPECT_EQ(takeViolations(),
+            (Strings{"contract violation: free: mcadapi name Frame: given back a second time; "
+                     "refused",
+                     "contract violation: delete[]: mcadapi array of 5 components of "
+                     "Designer_Assemblies: given back a second time; refused"}));
+  EXPECT_EQ(hoststrict::outstandingAllocations(), 0u);
+}
+
 TEST_F(ModuleOwner, NameKeptIsReportedAtTheCommandsEnd) {
   run("OWNERKEEP\n");
   EXPECT_EQ(takeViolations(), Strings{"contract violation: OWNERKEEP: mcadapi name Frame: not given "
