@@ -1,6 +1,9 @@
 // The block table: block table records by name.
+#include <new>
+
 #include "acdb15/fault_hooks.h"
 #include "acdb15/open_rules.h"
+#include "acrx15/deleted_objects.h"
 #include "dbsymtb.h"
 
 AcDbBlockTable::AcDbBlockTable() = default;
@@ -30,6 +33,12 @@ Acad::ErrorStatus AcDbBlockTable::newIterator(AcDbBlockTableIterator*& iterator,
   if (hostdb::statusFault("newIterator", this, &es)) return es;
   iterator = new AcDbBlockTableIterator(this, atBeginning, skipDeleted);
   return Acad::eOk;
+}
+
+void AcDbBlockTableIterator::operator delete(void* p) {
+  if (!p) return;
+  hoststrict::keepDeleted(p);
+  ::new (p) AcDbBlockTableIterator();
 }
 
 Acad::ErrorStatus AcDbBlockTableIterator::getRecord(AcDbBlockTableRecord*& record,

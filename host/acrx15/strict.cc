@@ -218,6 +218,8 @@ void ownerGone(const void* owner) {
     violationAbout(p, SiteKind::handedOut);
     violation("delete", object, "not given back when its object was deleted");
     forgetCallSite(p, SiteKind::handedOut);
+    // Kept as given back and freed by the host: a late free is seen, not a double free.
+    keepGivenBack(const_cast<void*>(p), object, false);
   }
 }
 

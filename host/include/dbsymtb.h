@@ -47,9 +47,9 @@ class AcDbSymbolTableIterator {
   AcDbSymbolTableIterator(const AcDbSymbolTable* table, bool atBeginning, bool skipDeleted);
   AcDbObjectId mTableId;
   int mIndex = 0;
+  AcDbSymbolTableIterator();  // the stand-in a deleted iterator leaves
 
  private:
-  AcDbSymbolTableIterator();  // the stand-in a deleted iterator leaves
   bool deleted(const char* operation) const;
   bool mDeleted = false;
 };
@@ -90,10 +90,13 @@ class AcDbBlockTableIterator : public AcDbSymbolTableIterator {
  public:
   Acad::ErrorStatus getRecord(AcDbBlockTableRecord*& record, AcDb::OpenMode mode,
                               bool openErasedRecord = false) const;
+  // A deleted one leaves a stand-in of its own class.
+  static void operator delete(void* p);
 
  private:
   friend class AcDbBlockTable;
   using AcDbSymbolTableIterator::AcDbSymbolTableIterator;
+  AcDbBlockTableIterator() = default;
 };
 
 class AcDbBlockTable : public AcDbSymbolTable {

@@ -13,7 +13,8 @@ DIR/cases.py holds CASES, a list of dicts:
             False: none is saved; absent: True for status 0 and 2, else False
   args      extra cadhost arguments (a list)
   sanitizer "expect": run only in the sanitizer build, where the case expects its
-            report (err names it); "skip": not run in the sanitizer build;
+            report (err names it), which ends the run its own way (status is not
+            checked); "skip": not run in the sanitizer build;
             absent: both builds
   memory    the address space cadhost may take, in MiB (ulimit -v; the sanitizers'
             runtime cannot run under it, so such a case also says "skip")
@@ -83,11 +84,12 @@ def check_case(case, options, tmp):
     command = " ".join(args)
     if proc is None:
         return ["hung: no end within %d s: %s" % (TIME_LIMIT, command)]
-    if proc.returncode < 0:
-        failures.append("crashed with signal %d" % -proc.returncode)
-    if proc.returncode != case["status"]:
-        failures.append("exit status %d, expected %d" % (proc.returncode, case["status"]))
     expected_report = case.get("sanitizer") == "expect"
+    # A sanitizer's report ends the run its own way (an abort under abort_on_error).
+    if proc.returncode < 0 and not expected_report:
+        failures.append("crashed with signal %d" % -proc.returncode)
+    if proc.returncode != case["status"] and not expected_report:
+        failures.append("exit status %d, expected %d" % (proc.returncode, case["status"]))
     if SANITIZER_REPORT.search(proc.stderr) and not expected_report:
         failures.append("a sanitizer report")
     if "err" in case:

@@ -45,7 +45,7 @@ CASES = [
          V + r"acutRelRb: resbuf of type 5005: its string is not the address of an allocation, "
          + NOT_FREED),
     # A string freed before acutRelRb looks like any heap block: the sanitizers see it.
-    dict(name="a freed string in a result buffer", script="MURBFREED\n", status=None,
+    dict(name="a freed string in a result buffer", script="MURBFREED\n", status=1,
          err=r"ERROR: AddressSanitizer: attempting double-free", sanitizer="expect",
          saved=False),
     # what is deleted twice or used after its delete
