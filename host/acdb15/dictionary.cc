@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "acdb15/drawing_values.h"
 #include "acdb15/database_data.h"
@@ -13,6 +14,7 @@
 #include "acdb15/object_state.h"
 #include "acdb15/object_tracking.h"
 #include "acdb15/open_rules.h"
+#include "acrx15/deleted_objects.h"
 #include "acrx15/strict.h"
 
 AcDbObjectState::DictEntries& AcDbObjectState::entries(const AcDbDictionary* d) { return *d->mEntries; }
@@ -191,9 +193,26 @@ AcDbDictionaryIterator::AcDbDictionaryIterator(const AcDbDictionary* dict, AcRx:
   hoststrict::trackAllocation(this, "iterator", what);
 }
 
+AcDbDictionaryIterator::AcDbDictionaryIterator() = default;
+
 AcDbDictionaryIterator::~AcDbDictionaryIterator() {
-  hoststrict::releaseAllocation(this, "iterator", "delete");
+  if (deleted("delete")) return;
+  hoststrict::destroyingWatched(this, "iterator");
   delete mOrder;
+}
+
+void* AcDbDictionaryIterator::operator new(size_t size) { return hoststrict::allocateWatched(size); }
+
+void AcDbDictionaryIterator::operator delete(void* p) {
+  if (!p) return;
+  hoststrict::keepDeleted(p);
+  ::new (p) AcDbDictionaryIterator();
+}
+
+bool AcDbDictionaryIterator::deleted(const char* operation) const {
+  if (mOrder) return false;
+  hoststrict::reportDeletedUse(operation, this, "an iterator");
+  return true;
 }
 
 namespace {
@@ -215,6 +234,7 @@ void checkDictionaryOpen(AcDbObjectId dictId, const char* operation) {
 }  // namespace
 
 const char* AcDbDictionaryIterator::name() const {
+  if (deleted("name")) return nullptr;
   const AcDbObjectState::DictEntries::Entry* e = entryAt(mDictId, mOrder, mIndex);
   if (!e) return nullptr;
   hostdb::lendText(hostdb::objectOf(mDictId), e->text, "the name of a dictionary entry");
@@ -222,12 +242,14 @@ const char* AcDbDictionaryIterator::name() const {
 }
 
 AcDbObjectId AcDbDictionaryIterator::objectId() const {
+  if (deleted("objectId")) return AcDbObjectId::kNull;
   checkDictionaryOpen(mDictId, "objectId");
   const AcDbObjectState::DictEntries::Entry* e = entryAt(mDictId, mOrder, mIndex);
   return e ? e->id : AcDbObjectId::kNull;
 }
 
 Acad::ErrorStatus AcDbDictionaryIterator::getObject(AcDbObject*& object, AcDb::OpenMode mode) {
+  if (deleted("getObject")) return Acad::eIteratorDone;
   checkDictionaryOpen(mDictId, "getObject");
   const AcDbObjectState::DictEntries::Entry* e = entryAt(mDictId, mOrder, mIndex);
   if (!e) return Acad::eIteratorDone;
@@ -237,10 +259,12 @@ Acad::ErrorStatus AcDbDictionaryIterator::getObject(AcDbObject*& object, AcDb::O
 }
 
 bool AcDbDictionaryIterator::done() const {
+  if (deleted("done")) return true;
   return entryAt(mDictId, mOrder, mIndex) == nullptr;
 }
 
 bool AcDbDictionaryIterator::next() {
+  if (deleted("next")) return false;
   checkDictionaryOpen(mDictId, "next");
   if (mIndex < static_cast<int>(mOrder->positions.size())) ++mIndex;
   return !done();

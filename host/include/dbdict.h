@@ -12,11 +12,16 @@ class AcDbDictionaryIterator {
   Acad::ErrorStatus getObject(AcDbObject*& object, AcDb::OpenMode mode);
   bool done() const;
   bool next();
+  // The host watches its delete: a second delete, or a use after it, is a violation.
+  static void* operator new(size_t size);
+  static void operator delete(void* p);
 
  private:
   friend class AcDbDictionary;
   friend struct AcDbObjectState;
   AcDbDictionaryIterator(const AcDbDictionary* dict, AcRx::DictIterType type);
+  AcDbDictionaryIterator();  // the stand-in a deleted iterator leaves (no order)
+  bool deleted(const char* operation) const;
   struct Order;  // entry indexes in walk order
   Order* mOrder = nullptr;
   AcDbObjectId mDictId;

@@ -57,6 +57,9 @@ CASES = [
     case("an iterator used after its delete", "MUITERAFTERDELETE",
          V + r"done: iterator over block \*Model_Space \(deleted\): use of an iterator already deleted"
          r"\n(.*\n)*" + V + r"getEntityId: .*use of an iterator already deleted"),
+    case("a dictionary iterator used after its delete and deleted twice", "MUDICTITERTWICE",
+         V + r"done: iterator over dictionary A \(deleted\): use of an iterator already deleted\n"
+         + V + r"delete: iterator over dictionary A \(deleted\): delete of an iterator already deleted"),
     case("a runtime dictionary deleted twice", "MURXDICTTWICE",
          V + r"delete: runtime dictionary \(in order of entry\) \(deleted\): "
          r"delete of a runtime dictionary already deleted"),

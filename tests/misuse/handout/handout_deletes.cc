@@ -1,5 +1,6 @@
-// Mistakes with what the host hands out to be deleted: a block or table iterator
-// or a runtime dictionary deleted twice, an iterator used after its delete.
+// Mistakes with what the host hands out to be deleted: a block, table or
+// dictionary iterator or a runtime dictionary deleted twice, an iterator used
+// after its delete.
 #include "acutads.h"
 #include "handout_common.h"
 
@@ -46,6 +47,16 @@ void iteratorAfterDeleteCommand() {
              static_cast<int>(it->getEntityId(id)));
 }
 
+void dictionaryIteratorTwiceCommand() {
+  AcDbDictionary* dict = nullptr;
+  if (drawing()->getNamedObjectsDictionary(dict, AcDb::kForRead) != Acad::eOk) return;
+  AcDbDictionaryIterator* it = dict->newIterator();
+  dict->close();
+  delete it;
+  acutPrintf("\nentry after delete: %s", it->done() ? "none" : it->name());
+  delete it;
+}
+
 void dictionaryTwiceCommand() {
   AcRxDictionary* dict = newRuntimeDictionary();
   if (!dict) return;
@@ -72,6 +83,7 @@ void addDeleteCommands(AcEdCommandStack* stack) {
   add(stack, "MUBLOCKITERTWICE", blockIteratorTwiceCommand);
   add(stack, "MUTABLEITERTWICE", tableIteratorTwiceCommand);
   add(stack, "MUITERAFTERDELETE", iteratorAfterDeleteCommand);
+  add(stack, "MUDICTITERTWICE", dictionaryIteratorTwiceCommand);
   add(stack, "MURXDICTTWICE", dictionaryTwiceCommand);
   add(stack, "MURXDICTAFTERDELETE", dictionaryAfterDeleteCommand);
 }
