@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
   }
 
   int status = 0;
+  bool saveRefused = false;  // --save was given and the drawing could not be saved
   std::unique_ptr<AcDbDatabase> db;
   hostmemory::setDrawingName(options.drawing.empty() ? "new drawing" : options.drawing);
   hostmemory::endUncaughtOutOfMemory();
@@ -246,6 +247,7 @@ int main(int argc, char** argv) {
       if (!saved) {
         programError(error);
         status = std::max(status, kBadRun);
+        saveRefused = true;
       }
       if (!warning.empty()) programWarning(warning);
       if (saved && !options.proxyCensus.empty() &&
@@ -270,6 +272,8 @@ int main(int argc, char** argv) {
     status = std::max(status, kBadRun);
   }
   phases.mark("exit");
-  if (hoststrict::violationCount() > 0) status = std::max(status, kRuleBroken);
+  // 2 says the drawing was saved as the host kept it; when the save was refused the
+  // run ends with 1, the violations said all the same.
+  if (hoststrict::violationCount() > 0 && !saveRefused) status = std::max(status, kRuleBroken);
   return status;
 }

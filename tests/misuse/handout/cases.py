@@ -6,8 +6,8 @@ LENT = r"lent by the host to be read, not the module's to give back; refused"
 NOT_FREED = r"not an allocation to free; not freed"
 
 
-def case(name, command, err, **more):
-    return dict(name=name, script=command + "\n", status=2, err=err, **more)
+def case(name, command, err, status=2, **more):
+    return dict(name=name, script=command + "\n", status=status, err=err, **more)
 
 
 CASES = [
@@ -72,7 +72,7 @@ CASES = [
          V + r"writeString: MuKeeper B: writes copy of host text read by readString for "
          r"MuKeeper B, which the module already gave back; refused\n"
          r"cadhost: .*saved.json: MuKeeper B: writeString of a text the module already gave back",
-         drawing="keeper.json", saved=False),
+         drawing="keeper.json", saved=False, status=1),
     case("a readString text freed twice", "MUKEEPFREETWICE",
          V + r"free: copy of host text read by readString for MuKeeper B: " + TWICE,
          drawing="keeper.json"),
