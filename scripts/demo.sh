@@ -15,7 +15,8 @@ bin="$root/build/bin"
 
 # One demo: MODULE runs examples/NAME.scr on examples/NAME.json; the drawing is
 # saved as out/SAVED.json, pictured before (out/NAME.before.svg) and after
-# (out/SAVED.svg), and summarised before and after. Gives cadhost's exit status.
+# (out/SAVED.svg), summarised before and after, and what changed is counted.
+# Gives cadhost's exit status.
 run_demo() {
   local module=$1 name=$2 saved=$3 code=0
   echo "== $module: $root/examples/$name.json with examples/$name.scr"
@@ -35,6 +36,9 @@ run_demo() {
   python3 "$root/scripts/drawing_summary.py" "$root/examples/$name.json"
   echo "-- the drawing after:"
   python3 "$root/scripts/drawing_summary.py" "$root/out/$saved.json"
+  echo "-- what changed:"
+  python3 "$root/scripts/drawing_summary.py" --changes "$root/examples/$name.json" \
+    "$root/out/$saved.json"
   echo "-- saved: out/$saved.json; pictures: out/$name.before.svg, out/$saved.svg"
   return "$code"
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Prints what a drawing holds of proxies and of what cleaning left in their place, and
-of solids, bodies and regions and the curves beside them."""
+of solids, bodies and regions and the curves beside them. With --changes BEFORE AFTER,
+prints what changed between two drawings instead: proxies before and after, and the
+lines, arcs and circles added to each space."""
 import json
 import sys
 
@@ -12,9 +14,13 @@ def objects(entries, path=""):
             yield from objects(obj.get("entries", {}), path + name + "/")
 
 
-def main(path):
+def load(path):
     with open(path) as f:
-        drawing = json.load(f)
+        return json.load(f)
+
+
+def main(path):
+    drawing = load(path)
     named = list(objects(drawing.get("namedObjects", {}).get("entries", {})))
     proxies = [n for n, o in named if o.get("type") == "proxyObject"]
     cleaned = [n for n, o in named if o.get("class") == "TzCleanedProxy"]
@@ -77,5 +83,43 @@ def print_solids(drawing):
               f"{sum(1 for c in leaves if 'solid' in c)} with a solid")
 
 
+def tally(drawing):
+    """Live proxy objects and entities, and live curves of each kind per space."""
+    named = objects(drawing.get("namedObjects", {}).get("entries", {}))
+    result = {"proxy objects": sum(1 for _, o in named
+                                   if o.get("type") == "proxyObject" and not o.get("erased")),
+              "proxy entities": 0}
+    for block in drawing.get("blocks", []):
+        ents = [e for e in block.get("entities", []) if not e.get("erased")]
+        result["proxy entities"] += sum(1 for e in ents if e.get("type") == "proxyEntity")
+        if block["name"].lower() in ("*model_space", "*paper_space"):
+            for t in CURVES:
+                result[(block["name"], t)] = sum(1 for e in ents if e.get("type") == t)
+    return result
+
+
+def plural(n, word):
+    return f"{n} {word}" + ("" if n == 1 else "s")
+
+
+def print_changes(before_path, after_path):
+    before, after = tally(load(before_path)), tally(load(after_path))
+    if before["proxy objects"] or before["proxy entities"]:
+        print("proxies before -> after: "
+              f'objects {before["proxy objects"]} -> {after["proxy objects"]}, '
+              f'entities {before["proxy entities"]} -> {after["proxy entities"]}')
+    for space in ("*Model_Space", "*Paper_Space"):
+        added = [(after.get((space, t), 0) - before.get((space, t), 0), t) for t in CURVES]
+        if any(n for n, _ in added):
+            print(f"{space} curves added: "
+                  + ", ".join(plural(n, t) for n, t in added)
+                  + f" ({sum(n for n, _ in added)} in all)")
+    if not any(after.get(k, 0) != before.get(k, 0) for k in set(before) | set(after)):
+        print("no proxies removed, no curves added")
+
+
 if __name__ == "__main__":
-    main(sys.argv[1])
+    if sys.argv[1:2] == ["--changes"]:
+        print_changes(sys.argv[2], sys.argv[3])
+    else:
+        main(sys.argv[1])
