@@ -8,6 +8,10 @@
 #   P/lib/pkgconfig/cadhost-module.pc   pkg-config --cflags --libs cadhost-module
 #   P/share/cadhost/                    the export list, run_case.py and the sweep of
 #                                       cadhost-test --sweep
+#   P/share/doc/cadhost/                the manuals: README.md (module authors), docs/,
+#                                       the drawing file's doc and schema and
+#                                       transcript-cases.md (the format of a case)
+#   P/share/man/man1/                   cadhost.1, cadbatch.1, cadhost-test.1
 include(CMakePackageConfigHelpers)
 
 set(HOST_HOST_LIBRARIES acrx15 acutil15 acge15 acdb15 acbr15 acad)
@@ -59,3 +63,8 @@ install(FILES ${PROJECT_BINARY_DIR}/package/cadhost-module.pc DESTINATION lib/pk
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md
               ${PROJECT_SOURCE_DIR}/CHANGELOG.md
         DESTINATION share/doc/cadhost)
+# Every manual of docs/, and the format of a transcript case under a name of its own.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION share/doc/cadhost
+        FILES_MATCHING PATTERN "*.md" PATTERN "*.json" PATTERN "*.png")
+install(FILES ${PROJECT_SOURCE_DIR}/tests/transcripts/README.md DESTINATION share/doc/cadhost
+        RENAME transcript-cases.md)

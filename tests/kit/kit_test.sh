@@ -49,7 +49,10 @@ if [ "$what" = install ]; then
            modules/proxsweep.so modules/tracelift.so include/cadhost/rxregsvc.h \
            include/cadhost/mcadapi.h lib/cmake/cadhost/cadhostConfig.cmake \
            lib/pkgconfig/cadhost-module.pc share/cadhost/run_case.py share/cadhost/case_sweep.py \
-           share/cadhost/fault_classes.py; do
+           share/cadhost/fault_classes.py share/doc/cadhost/README.md \
+           share/doc/cadhost/transcript-cases.md share/doc/cadhost/drawing-file.md \
+           share/doc/cadhost/drawing.schema.json share/man/man1/cadhost.1 \
+           share/man/man1/cadbatch.1 share/man/man1/cadhost-test.1; do
     [ -e "$prefix/$f" ] || fail "the install lacks $f"
   done
   version=$("$prefix/bin/cadhost" --version)
@@ -64,6 +67,12 @@ if [ "$what" = install ]; then
               "Exit status: 0 when every case passed, 1 when one failed, 2 for a bad command line."; do
     grep -qF -- "$line" <<<"$runner_help" || fail "cadhost-test --help lacks \"$line\": $runner_help"
   done
+  # The manuals it names are where it says.
+  for doc in $(grep -o 'share/doc/cadhost/[A-Za-z.-]*[a-z]' <<<"$runner_help"; \
+               grep -o '([a-z-]*\.md)' <<<"$runner_help" | tr -d '()' | sed 's|^|share/doc/cadhost/|'); do
+    [ -f "$prefix/$doc" ] || fail "cadhost-test --help names $doc, which the install lacks"
+  done
+  grep -q 'share/doc/cadhost/' <<<"$runner_help" || fail "cadhost-test --help names no manual"
 
   if [ -e "$source/docs/drawing.schema.json" ] && [ ! -e "$prefix/share/cadhost/drawing.schema.json" ]; then
     fail "the install lacks share/cadhost/drawing.schema.json, which run_case.py validates with"
@@ -94,6 +103,24 @@ if [ "$what" = install ]; then
   # The pkg-config line is the whole build.
   mkdir -p "$work/pc"
   flags=$(PKG_CONFIG_PATH=$prefix/lib/pkgconfig "$pkg_config" --cflags --libs cadhost-module)
+  # Its variables give the installed module folder and program, after the move too.
+  moduledir=$(PKG_CONFIG_PATH=$prefix/lib/pkgconfig "$pkg_config" --variable=moduledir cadhost-module)
+  [ -e "$moduledir/proxsweep.so" ] || fail "pkg-config moduledir \"$moduledir\" lacks proxsweep.so"
+  pc_cadhost=$(PKG_CONFIG_PATH=$prefix/lib/pkgconfig "$pkg_config" --variable=cadhost cadhost-module)
+  [ "$("$pc_cadhost" --version)" = "$version" ] || fail "pkg-config cadhost \"$pc_cadhost\" is not the installed cadhost"
+  # The CMake package refuses a required component it does not have, by name, and
+  # finds those it has.
+  mkdir -p "$work/components"
+  printf 'cmake_minimum_required(VERSION 3.16)\nproject(c NONE)\nfind_package(cadhost CONFIG REQUIRED COMPONENTS ${WANT})\nmessage(STATUS "dir=${CADHOST_MODULE_DIR}")\n' \
+    >"$work/components/CMakeLists.txt"
+  out=$("$cmake" -S "$work/components" -B "$work/components/ok" -DCMAKE_PREFIX_PATH="$prefix" \
+        "-DWANT=module;mcadapi;cadhost" 2>&1) || fail "the known components: $out"
+  grep -qF -- "dir=$prefix/modules" <<<"$out" || fail "CADHOST_MODULE_DIR: $out"
+  if out=$("$cmake" -S "$work/components" -B "$work/components/bad" -DCMAKE_PREFIX_PATH="$prefix" \
+           "-DWANT=module;nosuch" 2>&1); then
+    fail "find_package passed an unknown required component: $out"
+  fi
+  grep -qF 'cadhost has no component "nosuch"' <<<"$out" || fail "the unknown component's message: $out"
   # shellcheck disable=SC2086
   quiet "$cxx" -shared -fPIC "$example/countlayers.cc" $flags -o "$work/pc/countlayers.so"
   check_exports "$work/pc/countlayers.so"
