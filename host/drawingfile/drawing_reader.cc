@@ -9,6 +9,7 @@
 // parsed in parts on one more (entry_split.h).
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <unordered_set>
@@ -807,6 +809,25 @@ AcDbDatabase* unlessReadFailed(AcDbDatabase* db, bool failed, const std::string&
   return nullptr;
 }
 
+// The UTF-8 byte order mark that editors on some systems write at the start of a
+// text: skipped at read (the offsets told stay those of the text), never written.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+template <class Stream>
+void skipByteOrderMark(Stream& stream) {
+  for (size_t i = 0; i < kByteOrderMark.size(); ++i) stream.Take();
+}
+
+bool fileStartsWithByteOrderMark(int fd) {
+  char head[3];
+  ssize_t n;
+  do {
+    n = pread(fd, head, sizeof head, 0);
+  } while (n < 0 && errno == EINTR);
+  return n == static_cast<ssize_t>(sizeof head) &&
+         std::string_view(head, sizeof head) == kByteOrderMark;
+}
+
 void warnOnStandardError(const std::string& message) {
   std::fflush(stdout);
   std::fprintf(stderr, "warning: %s\n", message.c_str());
@@ -824,6 +845,8 @@ AcDbDatabase* readDrawingText(const std::string& text, const std::string& name,
 AcDbDatabase* readDrawingText(const std::string& text, const std::string& name,
                               const ReadOptions& options, std::string* error) {
   rapidjson::MemoryStream stream(text.data(), text.size());
+  if (std::string_view(text).substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    skipByteOrderMark(stream);
   return readStream(stream, text.size(), name, TextPlaces::ofText(&text), options, error);
 }
 
@@ -844,6 +867,7 @@ AcDbDatabase* readDrawingFile(const std::string& path, const ReadOptions& option
   if (size) {
     // A file: read with pread, so that parts of its entities can be parsed apart.
     drawingfile::FileTextStream stream(fileno(f), 0);
+    if (fileStartsWithByteOrderMark(fileno(f))) skipByteOrderMark(stream);
     AcDbDatabase* db = readStream(stream, size, path, TextPlaces::ofFile(path), options, error,
                                   fileno(f));
     return unlessReadFailed(db, stream.failed(), path, error);

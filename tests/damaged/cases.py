@@ -326,7 +326,11 @@ JSON_FILES = [
     ("file_truncated", text(BASE)[: len(text(BASE)) // 2], "refuse"),
     ("file_with_trailing_text", text(BASE) + b" x", "refuse"),
     ("file_of_two_objects", text(BASE) + b" {}", "refuse"),
-    ("file_with_byte_order_mark", b"\xef\xbb\xbf" + text(BASE), "either"),
+    # A byte order mark at the start is skipped; anywhere else it is text.
+    ("file_with_byte_order_mark", b"\xef\xbb\xbf" + text(BASE), "open"),
+    ("file_with_byte_order_mark_twice", b"\xef\xbb\xbf" * 2 + text(BASE), "refuse"),
+    ("file_of_a_byte_order_mark_alone", b"\xef\xbb\xbf", "refuse"),
+    ("file_with_half_a_byte_order_mark", b"\xef\xbb" + text(BASE), "refuse"),
     ("file_in_utf16", text(BASE).decode().encode("utf-16"), "refuse"),
     ("file_a_number", b"1", "refuse"),
     ("file_a_string", b'"drawing"', "refuse"),
