@@ -26,7 +26,7 @@ std::string commandLine(const Command& command) {
   if (upperKey(command.localName) != upperKey(command.globalName))
     line += " (global name _" + command.globalName + ")";
   if (isBuiltInName(upperKey(command.localName)) || isBuiltInName(upperKey(command.globalName)))
-    line += " (the built-in of that name runs instead)";
+    line += " (that name runs the built-in)";
   return line;
 }
 
