@@ -127,6 +127,26 @@ SESSIONS = [
         ("Saved end.json.", None),
         ("Command: ", CTRL_D),
     ], "CLEAN\nSAVE\n", False, ["end.json"]),
+
+    ("help_and_quit", ["--load", "tm_rules"], [
+        ("Command: ", "HELP tmlocal" + RET),
+        ("a command of group TM_RULES.", None),
+        ("Command: ", "?" + RET),
+        ("HELP NAME tells of one command.", None),
+        ("Command: ", "QUIT" + RET),         # ends the session as Ctrl-D does
+    ], "HELP tmlocal\n?\nQUIT\n", False, []),
+
+    ("exit_with_changes", CLEANER + ["--save", "end.json"], [
+        ("Command: ", "CLEAN" + RET),
+        ("TOTAL", None),
+        ("Command: ", "exit" + RET),         # --save still saves at the end
+    ], "CLEAN\nexit\n", False, ["end.json"]),
+
+    ("exit_with_changes_unsaved", CLEANER, [
+        ("Command: ", "CLEAN" + RET),
+        ("TOTAL", None),
+        ("Command: ", "Exit" + RET),
+    ], "CLEAN\nExit\n", True, []),
 ]
 
 
@@ -257,9 +277,12 @@ class TerminalSessions(unittest.TestCase):
                         del shown[i - 1:i + 1]
                 # A comment-only line stays as typed, and the prompt asks again.
                 shown = [line for line in shown if not re.match(r"[^;]*: ;", line)]
-                last_prompt = max(i for i, line in enumerate(shown) if line.startswith("Command:"))
-                self.assertIn(shown[last_prompt], ("Command:", "Command: ^D"))
-                del shown[last_prompt]
+                # A session that QUIT or EXIT ended shows no prompt after it.
+                if steps[-1][1] == CTRL_D:
+                    last_prompt = max(i for i, line in enumerate(shown)
+                                      if line.startswith("Command:"))
+                    self.assertIn(shown[last_prompt], ("Command:", "Command: ^D"))
+                    del shown[last_prompt]
                 expected = screen_lines(expected_out)
                 self.assertEqual(len(shown), len(expected), "\n".join(shown))
                 for screen_line, transcript_line in zip(shown, expected):
