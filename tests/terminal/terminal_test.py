@@ -164,8 +164,14 @@ def sanitizer_env(env):
     return env
 
 
-def spawn(args, cwd, stdout_file=None, stderr_file=None):
-    env = sanitizer_env(dict(os.environ, TERM="dumb", CADHOST_MODULE_PATH=OPTIONS.modules))
+def spawn(args, cwd, stdout_file=None, stderr_file=None, state=None, history=None):
+    """state: the session's XDG_STATE_HOME (default: a folder of its own, so that
+    no session reads another's history); history: CADHOST_HISTORY, when given."""
+    env = sanitizer_env(dict(os.environ, TERM="dumb", CADHOST_MODULE_PATH=OPTIONS.modules,
+                             XDG_STATE_HOME=state or tempfile.mkdtemp(prefix="cadhost_state_")))
+    env.pop("CADHOST_HISTORY", None)
+    if history is not None:
+        env["CADHOST_HISTORY"] = history
     command = [OPTIONS.cadhost] + expand(args)
     if stdout_file or stderr_file:
         # Through a shell, so that standard output (and error) go to files while
@@ -288,6 +294,47 @@ class TerminalSessions(unittest.TestCase):
                 for screen_line, transcript_line in zip(shown, expected):
                     self.assertTrue(screen_line.startswith(transcript_line),
                                     "screen %r, transcript %r" % (screen_line, transcript_line))
+
+
+class HistoryBetweenSessions(unittest.TestCase):
+    FIRST = [("Command: ", "TMALERT" + RET), ("Mind the gap.", None), ("Command: ", CTRL_D)]
+    # Ctrl-P brings the first session's line back when it was kept; else the line
+    # stays empty and Return asks again.
+    SECOND = [("Command: ", CTRL_P + RET), ("Command: ", "QUIT" + RET)]
+
+    def second_screen(self, state, history=None):
+        work = tempfile.mkdtemp(prefix="cadhost_terminal_")
+        for steps in (self.FIRST, self.SECOND):
+            status, screen = type_session(
+                spawn(["--load", "tm_rules"], work, state=state, history=history), steps)
+            self.assertEqual(status, 0)
+        return screen
+
+    def test_a_second_session_finds_the_first_ones_line(self):
+        state = tempfile.mkdtemp(prefix="cadhost_state_")
+        screen = self.second_screen(state)
+        self.assertIn("Mind the gap.", screen)
+        self.assertTrue(os.path.isfile(os.path.join(state, "cadhost", "history")))
+
+    def test_an_empty_cadhost_history_keeps_none(self):
+        state = tempfile.mkdtemp(prefix="cadhost_state_")
+        screen = self.second_screen(state, history="")
+        self.assertNotIn("Mind the gap.", screen)
+        self.assertEqual(os.listdir(state), [])
+
+    def test_the_file_keeps_the_last_thousand_lines(self):
+        state = tempfile.mkdtemp(prefix="cadhost_state_")
+        path = os.path.join(state, "kept")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("_HiStOrY_V2_\n" + "".join("LINE%d\n" % i for i in range(1200)))
+        work = tempfile.mkdtemp(prefix="cadhost_terminal_")
+        status, _ = type_session(spawn(["--load", "tm_rules"], work, state=state, history=path),
+                                 self.FIRST)
+        self.assertEqual(status, 0)
+        lines = read(path).splitlines()
+        self.assertEqual(len(lines) - 1, 1000)
+        self.assertEqual(lines[-1], "TMALERT")
+        self.assertEqual(lines[1], "LINE201")
 
 
 class StrictScriptAtATerminal(unittest.TestCase):
