@@ -115,6 +115,9 @@ std::string helpText() {
          "  CADHOST_KEEP_MAPPED=1  keep modules mapped after UNLOAD, as some platforms do\n"
          "  CADHOST_PHASE_TIMES    a file where the run writes the time of each of its\n"
          "                         phases, for the benchmarks\n"
+         "  CADHOST_HISTORY        the file where a session at a terminal keeps its last\n"
+         "                         1000 lines (default: $XDG_STATE_HOME/cadhost/history,\n"
+         "                         or ~/.local/state/cadhost/history); empty: none kept\n"
          "\n"
          "The default module folder: " +
          hostacad::defaultModuleFolder() + "\n";
