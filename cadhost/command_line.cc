@@ -118,6 +118,7 @@ std::string helpText() {
          "  CADHOST_HISTORY        the file where a session at a terminal keeps its last\n"
          "                         1000 lines (default: $XDG_STATE_HOME/cadhost/history,\n"
          "                         or ~/.local/state/cadhost/history); empty: none kept\n"
+         "  XDG_STATE_HOME         the folder of the history's default place\n"
          "\n"
          "The default module folder: " +
          hostacad::defaultModuleFolder() + "\n";
