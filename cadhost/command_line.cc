@@ -94,7 +94,10 @@ std::string helpText() {
          "  --version            print the version, and end\n"
          "\n"
          "Built-in commands: LOAD name-or-path, UNLOAD name, PICKFIRST handle...,\n"
-         "SAVE [FILE] (to the --save file when no FILE is given).\n"
+         "SAVE [FILE] (to the --save file when no FILE is given), HELP [NAME] or ? (the\n"
+         "commands that can be typed now, or one of them), QUIT or EXIT (end the\n"
+         "session or script there). A built-in wins over a module's command of the\n"
+         "same name.\n"
          "\n"
          "Exit status:\n"
          "  0  all went well\n"
@@ -112,6 +115,10 @@ std::string helpText() {
          "  CADHOST_KEEP_MAPPED=1  keep modules mapped after UNLOAD, as some platforms do\n"
          "  CADHOST_PHASE_TIMES    a file where the run writes the time of each of its\n"
          "                         phases, for the benchmarks\n"
+         "  CADHOST_HISTORY        the file where a session at a terminal keeps its last\n"
+         "                         1000 lines (default: $XDG_STATE_HOME/cadhost/history,\n"
+         "                         or ~/.local/state/cadhost/history); empty: none kept\n"
+         "  XDG_STATE_HOME         the folder of the history's default place\n"
          "\n"
          "The default module folder: " +
          hostacad::defaultModuleFolder() + "\n";

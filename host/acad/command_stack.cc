@@ -130,6 +130,18 @@ class CommandStack : public AcEdCommandStack {
     return out;
   }
 
+  std::vector<hostacad::Command> all() const {
+    std::vector<hostacad::Command> out;
+    out.reserve(mState->byGlobal.size());
+    for (const auto& entry : mState->byGlobal) out.push_back(*entry.second);
+    std::sort(out.begin(), out.end(), [](const hostacad::Command& a, const hostacad::Command& b) {
+      std::string ga = hostacad::upperKey(a.group), gb = hostacad::upperKey(b.group);
+      if (ga != gb) return ga < gb;
+      return hostacad::upperKey(a.globalName) < hostacad::upperKey(b.globalName);
+    });
+    return out;
+  }
+
   std::vector<hostacad::Command> removeIf(const std::function<bool(const hostacad::Command&)>& drop) {
     std::vector<hostacad::Command> removed;
     for (auto g = mState->groups.begin(); g != mState->groups.end();) {
@@ -218,5 +230,7 @@ std::vector<Command> removeCommandsIf(const std::function<bool(const Command&)>&
 size_t commandCount() { return theStack().count(); }
 
 std::vector<std::string> commandNames(bool globalOnly) { return theStack().names(globalOnly); }
+
+std::vector<Command> commandsByGroup() { return theStack().all(); }
 
 }  // namespace hostacad

@@ -29,5 +29,7 @@ size_t commandCount();
 // The names that start a command, as registered, in no order: global names, and
 // local names too unless globalOnly.
 std::vector<std::string> commandNames(bool globalOnly);
+// Every command registered, by group and then by global name, ignoring case.
+std::vector<Command> commandsByGroup();
 
 }  // namespace hostacad

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "acad/command_help.h"
 #include "acad/command_stack.h"
 #include "acad/editor_input.h"
 #include "acad/name_key.h"
@@ -52,10 +53,8 @@ class InputScope {
 
 constexpr const char* kCommandPrompt = "\nCommand: ";
 
-const std::vector<std::string> kBuiltIns = {"LOAD", "UNLOAD", "PICKFIRST", "SAVE"};
-
 bool isBuiltIn(const std::string& key) {
-  for (const std::string& name : kBuiltIns)
+  for (const std::string& name : builtInCommandNames())
     if (key == name) return true;
   return false;
 }
@@ -71,7 +70,14 @@ std::string drawingText(AcDbDatabase* db) {
 
 }  // namespace
 
-const std::vector<std::string>& builtInCommandNames() { return kBuiltIns; }
+const std::vector<std::string>& builtInCommandNames() {
+  static const std::vector<std::string> kNames = [] {
+    std::vector<std::string> names;
+    for (const BuiltInCommand& builtIn : builtInCommands()) names.push_back(builtIn.name);
+    return names;
+  }();
+  return kNames;
+}
 
 HostSession::HostSession() {
   if (!s_pServices) {
@@ -105,7 +111,9 @@ void HostSession::runScript(ScriptInput& input) {
   // The screen shows the prompt while the user types; the transcript writes it
   // with the line.
   question.waitPrompt = kCommandPrompt;
-  while (mUnknownCommand.empty() && input.next(&line, question)) runCommandLine(line, input);
+  mQuit = false;
+  while (!mQuit && mUnknownCommand.empty() && input.next(&line, question))
+    runCommandLine(line, input);
 }
 
 void HostSession::runCommandLine(const std::string& line, ScriptInput& input) {
@@ -125,6 +133,7 @@ void HostSession::runCommandLine(const std::string& line, ScriptInput& input) {
   bool globalOnly = name[0] == '_';
   std::string bare = globalOnly ? name.substr(1) : name;
   std::string key = upperKey(bare);
+  if (key == "?") key = "HELP";  // the other name of HELP
   if (isBuiltIn(key)) {
     bool wasPickFirst = key == "PICKFIRST";
     try {
@@ -180,6 +189,14 @@ void HostSession::runBuiltIn(const std::string& name, const std::string& argumen
   std::string reason;
   if (name == "SAVE") {
     save(argument);
+    return;
+  }
+  if (name == "HELP") {
+    echo(commandHelp(argument));
+    return;
+  }
+  if (name == "QUIT" || name == "EXIT") {
+    mQuit = true;
     return;
   }
   if (name == "PICKFIRST") {

@@ -51,8 +51,8 @@ class HostSession {
   int unknownCommandLine() const { return mUnknownCommandLine; }
 
   // Runs every command of the script, each line a command followed by the answers
-  // to its prompts, until the script ends (or, with setStopAtUnknownCommand, until
-  // a name that is no command).
+  // to its prompts, until the script ends, QUIT or EXIT runs, or (with
+  // setStopAtUnknownCommand) a name that is no command.
   void runScript(ScriptInput& input);
   // Runs one command line; its prompts read further lines of input.
   void runCommandLine(const std::string& line, ScriptInput& input);
@@ -71,9 +71,11 @@ class HostSession {
   bool mStopAtUnknown = false;
   std::string mUnknownCommand;
   int mUnknownCommandLine = 0;
+  bool mQuit = false;  // QUIT or EXIT ran: the script ends there
 };
 
-// The commands that the session runs itself: LOAD, UNLOAD, PICKFIRST and SAVE.
+// The names of the commands that the session runs itself (command_help.h lists
+// them with what each does).
 const std::vector<std::string>& builtInCommandNames();
 
 }  // namespace hostacad

@@ -7,11 +7,12 @@
 #include <cstring>
 
 #include "acad/completion.h"
+#include "acad/history_file.h"
 
 namespace hostacad {
 namespace {
 
-constexpr int kHistorySize = 500;
+constexpr int kHistorySize = 1000;
 
 volatile sig_atomic_t g_interrupted = 0;
 
@@ -35,6 +36,7 @@ struct TerminalInput::Editor {
   HistEvent event;
   struct sigaction previous;
   bool cancelled = false;  // Ctrl-C read as a key (when the terminal sends no signal)
+  std::string file;        // the history file; empty: none kept
 
   static const char* prompt(TerminalInput* input) { return input->mPrompt.c_str(); }
   static unsigned char complete(TerminalInput* input) { return input->completeWord(); }
@@ -69,6 +71,9 @@ TerminalInput::TerminalInput(FILE* in, FILE* screen, bool transcriptToStdout)
   e.history = history_init();
   history(e.history, &e.event, H_SETSIZE, kHistorySize);
   history(e.history, &e.event, H_SETUNIQUE, 1);
+  // The lines of earlier sessions; a missing or unreadable file gives none.
+  e.file = historyFilePath();
+  if (!e.file.empty()) history(e.history, &e.event, H_LOAD, e.file.c_str());
   e.el = el_init("cadhost", in, screen, stderr);
   el_set(e.el, EL_CLIENTDATA, static_cast<void*>(this));
   el_set(e.el, EL_EDITOR, "emacs");
@@ -85,8 +90,24 @@ TerminalInput::~TerminalInput() {
   hostconsole::setDisplay(nullptr, true);
   flush();
   el_end(mEditor->el);
+  saveHistory();
   history_end(mEditor->history);
   sigaction(SIGINT, &mEditor->previous, nullptr);
+}
+
+void TerminalInput::saveHistory() {
+  Editor& e = *mEditor;
+  if (e.file.empty()) return;
+  std::string reason;
+  if (makeHistoryFolder(e.file, &reason)) {
+    errno = 0;
+    if (history(e.history, &e.event, H_SAVE, e.file.c_str()) >= 0) return;
+    reason = errno ? std::strerror(errno) : "it could not be written";
+  }
+  hostconsole::beginErrorLine();
+  std::fprintf(stderr, "cadhost: warning: %s: the history is not kept (%s)\n", e.file.c_str(),
+               reason.c_str());
+  std::fflush(stderr);
 }
 
 bool TerminalInput::takeTypedEcho() {

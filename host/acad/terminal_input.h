@@ -2,7 +2,7 @@
 // editor (libedit: editing, history, Tab completion of command names and of the
 // prompt's keywords), each prompt shown before it waits. Ctrl-C cancels the
 // prompt ("^C"); Ctrl-D ends the input at the Command prompt and cancels any
-// other prompt. The transcript is the one a script of the same lines gives: the
+// other prompt. The history is kept between sessions (history_file.h). The transcript is the one a script of the same lines gives: the
 // screen shows it as it goes, without repeating what the user typed. Stand-in
 // only.
 #pragma once
@@ -40,6 +40,8 @@ class TerminalInput : public ScriptInput, private hostconsole::Display {
   void breakLine() override;
   // Tab: completes the word before the cursor; the line editor's key function.
   unsigned char completeWord();
+  // Writes the history file (history_file.h); a warning when it cannot.
+  void saveHistory();
   // After Ctrl-C or Ctrl-D at a prompt: the typed text goes from the screen.
   void clearTypedText(const Question& question);
 

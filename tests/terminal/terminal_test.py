@@ -127,6 +127,26 @@ SESSIONS = [
         ("Saved end.json.", None),
         ("Command: ", CTRL_D),
     ], "CLEAN\nSAVE\n", False, ["end.json"]),
+
+    ("help_and_quit", ["--load", "tm_rules"], [
+        ("Command: ", "HELP tmlocal" + RET),
+        ("a command of group TM_RULES.", None),
+        ("Command: ", "?" + RET),
+        ("HELP NAME tells of one command.", None),
+        ("Command: ", "QUIT" + RET),         # ends the session as Ctrl-D does
+    ], "HELP tmlocal\n?\nQUIT\n", False, []),
+
+    ("exit_with_changes", CLEANER + ["--save", "end.json"], [
+        ("Command: ", "CLEAN" + RET),
+        ("TOTAL", None),
+        ("Command: ", "exit" + RET),         # --save still saves at the end
+    ], "CLEAN\nexit\n", False, ["end.json"]),
+
+    ("exit_with_changes_unsaved", CLEANER, [
+        ("Command: ", "CLEAN" + RET),
+        ("TOTAL", None),
+        ("Command: ", "Exit" + RET),
+    ], "CLEAN\nExit\n", True, []),
 ]
 
 
@@ -144,8 +164,14 @@ def sanitizer_env(env):
     return env
 
 
-def spawn(args, cwd, stdout_file=None, stderr_file=None):
-    env = sanitizer_env(dict(os.environ, TERM="dumb", CADHOST_MODULE_PATH=OPTIONS.modules))
+def spawn(args, cwd, stdout_file=None, stderr_file=None, state=None, history=None):
+    """state: the session's XDG_STATE_HOME (default: a folder of its own, so that
+    no session reads another's history); history: CADHOST_HISTORY, when given."""
+    env = sanitizer_env(dict(os.environ, TERM="dumb", CADHOST_MODULE_PATH=OPTIONS.modules,
+                             XDG_STATE_HOME=state or tempfile.mkdtemp(prefix="cadhost_state_")))
+    env.pop("CADHOST_HISTORY", None)
+    if history is not None:
+        env["CADHOST_HISTORY"] = history
     command = [OPTIONS.cadhost] + expand(args)
     if stdout_file or stderr_file:
         # Through a shell, so that standard output (and error) go to files while
@@ -257,14 +283,58 @@ class TerminalSessions(unittest.TestCase):
                         del shown[i - 1:i + 1]
                 # A comment-only line stays as typed, and the prompt asks again.
                 shown = [line for line in shown if not re.match(r"[^;]*: ;", line)]
-                last_prompt = max(i for i, line in enumerate(shown) if line.startswith("Command:"))
-                self.assertIn(shown[last_prompt], ("Command:", "Command: ^D"))
-                del shown[last_prompt]
+                # A session that QUIT or EXIT ended shows no prompt after it.
+                if steps[-1][1] == CTRL_D:
+                    last_prompt = max(i for i, line in enumerate(shown)
+                                      if line.startswith("Command:"))
+                    self.assertIn(shown[last_prompt], ("Command:", "Command: ^D"))
+                    del shown[last_prompt]
                 expected = screen_lines(expected_out)
                 self.assertEqual(len(shown), len(expected), "\n".join(shown))
                 for screen_line, transcript_line in zip(shown, expected):
                     self.assertTrue(screen_line.startswith(transcript_line),
                                     "screen %r, transcript %r" % (screen_line, transcript_line))
+
+
+class HistoryBetweenSessions(unittest.TestCase):
+    FIRST = [("Command: ", "TMALERT" + RET), ("Mind the gap.", None), ("Command: ", CTRL_D)]
+    # Ctrl-P brings the first session's line back when it was kept; else the line
+    # stays empty and Return asks again.
+    SECOND = [("Command: ", CTRL_P + RET), ("Command: ", "QUIT" + RET)]
+
+    def second_screen(self, state, history=None):
+        work = tempfile.mkdtemp(prefix="cadhost_terminal_")
+        for steps in (self.FIRST, self.SECOND):
+            status, screen = type_session(
+                spawn(["--load", "tm_rules"], work, state=state, history=history), steps)
+            self.assertEqual(status, 0)
+        return screen
+
+    def test_a_second_session_finds_the_first_ones_line(self):
+        state = tempfile.mkdtemp(prefix="cadhost_state_")
+        screen = self.second_screen(state)
+        self.assertIn("Mind the gap.", screen)
+        self.assertTrue(os.path.isfile(os.path.join(state, "cadhost", "history")))
+
+    def test_an_empty_cadhost_history_keeps_none(self):
+        state = tempfile.mkdtemp(prefix="cadhost_state_")
+        screen = self.second_screen(state, history="")
+        self.assertNotIn("Mind the gap.", screen)
+        self.assertEqual(os.listdir(state), [])
+
+    def test_the_file_keeps_the_last_thousand_lines(self):
+        state = tempfile.mkdtemp(prefix="cadhost_state_")
+        path = os.path.join(state, "kept")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("_HiStOrY_V2_\n" + "".join("LINE%d\n" % i for i in range(1200)))
+        work = tempfile.mkdtemp(prefix="cadhost_terminal_")
+        status, _ = type_session(spawn(["--load", "tm_rules"], work, state=state, history=path),
+                                 self.FIRST)
+        self.assertEqual(status, 0)
+        lines = read(path).splitlines()
+        self.assertEqual(len(lines) - 1, 1000)
+        self.assertEqual(lines[-1], "TMALERT")
+        self.assertEqual(lines[1], "LINE201")
 
 
 class StrictScriptAtATerminal(unittest.TestCase):
