@@ -9,12 +9,6 @@ namespace {
 constexpr const char* kBuiltInRule =
     "a built-in wins over a module's command of the same name";
 
-bool isBuiltInName(const std::string& key) {
-  for (const BuiltInCommand& builtIn : builtInCommands())
-    if (builtIn.name == key) return true;
-  return false;
-}
-
 std::string padded(const std::string& text, size_t width) {
   return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
 }
@@ -25,7 +19,7 @@ std::string commandLine(const Command& command) {
   std::string line = command.localName;
   if (upperKey(command.localName) != upperKey(command.globalName))
     line += " (global name _" + command.globalName + ")";
-  if (isBuiltInName(upperKey(command.localName)) || isBuiltInName(upperKey(command.globalName)))
+  if (isBuiltInCommand(upperKey(command.localName)) || isBuiltInCommand(upperKey(command.globalName)))
     line += " (that name runs the built-in)";
   return line;
 }
@@ -75,6 +69,12 @@ std::string commandHelp(const std::string& name) {
   const Command* command = bare.empty() ? nullptr : findCommand(bare, globalOnly);
   if (!command) return "\nNo command \"" + upperKey(name) + "\": HELP lists them.";
   return "\n" + commandLine(*command) + ": a command of group " + command->group + ".";
+}
+
+bool isBuiltInCommand(const std::string& key) {
+  for (const BuiltInCommand& builtIn : builtInCommands())
+    if (builtIn.name == key) return true;
+  return false;
 }
 
 }  // namespace hostacad

@@ -16,6 +16,9 @@ struct BuiltInCommand {
 // built-in wins over a module's command of the same name, global or local.
 const std::vector<BuiltInCommand>& builtInCommands();
 
+// Whether a name in capitals is a built-in command's.
+bool isBuiltInCommand(const std::string& key);
+
 // The text of HELP: every command that can be typed now when name is empty,
 // else the one that name starts (a leading "_" asks for a global name). Each
 // line begins with "\n", as the transcript writes a command's output.

@@ -53,12 +53,6 @@ class InputScope {
 
 constexpr const char* kCommandPrompt = "\nCommand: ";
 
-bool isBuiltIn(const std::string& key) {
-  for (const std::string& name : builtInCommandNames())
-    if (key == name) return true;
-  return false;
-}
-
 // The drawing as it would be saved, for telling whether it changed. Host work:
 // no fault fires.
 std::string drawingText(AcDbDatabase* db) {
@@ -134,7 +128,7 @@ void HostSession::runCommandLine(const std::string& line, ScriptInput& input) {
   std::string bare = globalOnly ? name.substr(1) : name;
   std::string key = upperKey(bare);
   if (key == "?") key = "HELP";  // the other name of HELP
-  if (isBuiltIn(key)) {
+  if (isBuiltInCommand(key)) {
     bool wasPickFirst = key == "PICKFIRST";
     try {
       runBuiltIn(key, rest);

@@ -40,9 +40,9 @@ SANITIZER_REPORT = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime 
 
 
 def load_cases(area):
-    spec = importlib.util.spec_from_file_location("cases", os.path.join(area, "cases.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("cases", os.path.join(area, "cases.py"))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module.CASES
 
 
