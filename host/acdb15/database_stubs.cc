@@ -151,7 +151,7 @@ AcDbObjectId defaultLinetype(AcDbDatabase* db) {
 Acad::ErrorStatus enterDatabase(AcDbDatabase* db, AcDbObject* obj, AcDbObjectId owner,
                                 uint64_t handle) {
   if (!db) return Acad::eNoDatabase;
-  if (Acad::ErrorStatus refused = refuseWhileSaving(db, "add to the drawing", describe(obj)))
+  if (Acad::ErrorStatus refused = refuseWhileSaving(db, "add to the drawing", obj))
     return refused;
   // A new entity given the layer, linetype or block of another database, or of
   // one deleted.

@@ -112,7 +112,7 @@ Acad::ErrorStatus AcDbObject::upgradeOpen() {
   if (mReaders == 0) return Acad::eNotOpenForRead;
   if (mReaders > 1) return Acad::eWasOpenForRead;
   if (Acad::ErrorStatus refused =
-          hostdb::refuseWhileSaving(database(), "upgradeOpen", hostdb::describe(this)))
+          hostdb::refuseWhileSaving(database(), "upgradeOpen", this))
     return refused;
   if (hostdb::onLockedLayer(this)) return Acad::eOnLockedLayer;
   mReaders = 0;

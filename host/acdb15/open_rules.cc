@@ -18,6 +18,12 @@ Acad::ErrorStatus refuseWhileSaving(AcDbDatabase* db, const char* operation,
   return Acad::eWasOpenForRead;
 }
 
+Acad::ErrorStatus refuseWhileSaving(AcDbDatabase* db, const char* operation,
+                                    const AcDbObject* object) {
+  if (!db || !db->data()->saving) return Acad::eOk;
+  return refuseWhileSaving(db, operation, describe(object));
+}
+
 bool onLockedLayer(const AcDbObject* o) {
   const AcDbEntity* e = AcDbEntity::cast(o);
   if (!e) return false;
@@ -39,7 +45,7 @@ Acad::ErrorStatus openObject(AcDbObject*& out, AcDbObjectId id, AcDb::OpenMode m
   if (isErasedFlag(o) && !openErased) return Acad::eWasErased;
   if (isWriteOpen(o)) return Acad::eWasOpenForWrite;
   if (mode == AcDb::kForWrite) {
-    if (Acad::ErrorStatus refused = refuseWhileSaving(s->database(), "open for write", describe(o)))
+    if (Acad::ErrorStatus refused = refuseWhileSaving(s->database(), "open for write", o))
       return refused;
     if (AcDbObjectState::readers(o) > 0) return Acad::eWasOpenForRead;
     if (onLockedLayer(o)) return Acad::eOnLockedLayer;

@@ -34,6 +34,10 @@ Acad::ErrorStatus openAs(T*& out, AcDbObjectId id, AcDb::OpenMode mode, bool ope
 // (the host holds the whole drawing open for read); eOk when db is not saving.
 Acad::ErrorStatus refuseWhileSaving(AcDbDatabase* db, const char* operation,
                                     const std::string& object);
+// The same for an object, described only when the change is refused: opening and
+// adding objects is the hot path, and describing one costs allocations.
+Acad::ErrorStatus refuseWhileSaving(AcDbDatabase* db, const char* operation,
+                                    const AcDbObject* object);
 // True for an entity whose layer is locked.
 bool onLockedLayer(const AcDbObject* o);
 // A write to an object of a database that is not open for write, or to one already
