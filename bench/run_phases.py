@@ -300,7 +300,7 @@ def main():
             for n in sizes:  # made before anything is timed or counted
                 benchlib.drawing_for(suite.generator, suite.stem, n, cache)
             # callgrind counts run beside the timed runs (they are free of the
-            # machine's load; the times are not, and say so in the README).
+            # machine's load; the times are not, and say so in docs/speed.md).
             pool = concurrent.futures.ThreadPoolExecutor(max(1, args.jobs))
             futures = {}
             if args.instructions:

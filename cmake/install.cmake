@@ -8,8 +8,9 @@
 #   P/lib/pkgconfig/cadhost-module.pc   pkg-config --cflags --libs cadhost-module
 #   P/share/cadhost/                    the export list, run_case.py and the sweep of
 #                                       cadhost-test --sweep
-#   P/share/doc/cadhost/                the manuals: README.md (module authors), docs/,
-#                                       the drawing file's doc and schema and
+#   P/share/doc/cadhost/                the manuals: README.md, those of docs/ (among
+#                                       them writing-a-module.md for module authors,
+#                                       the drawing file's doc and schema) and
 #                                       transcript-cases.md (the format of a case)
 #   P/share/man/man1/                   cadhost.1, cadbatch.1, cadhost-test.1
 include(CMakePackageConfigHelpers)

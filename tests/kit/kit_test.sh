@@ -50,7 +50,7 @@ if [ "$what" = install ]; then
            include/cadhost/mcadapi.h lib/cmake/cadhost/cadhostConfig.cmake \
            lib/pkgconfig/cadhost-module.pc share/cadhost/run_case.py share/cadhost/case_sweep.py \
            share/cadhost/fault_classes.py share/doc/cadhost/README.md \
-           share/doc/cadhost/transcript-cases.md share/doc/cadhost/drawing-file.md \
+           share/doc/cadhost/transcript-cases.md share/doc/cadhost/drawing-file.md share/doc/cadhost/writing-a-module.md \
            share/doc/cadhost/drawing.schema.json share/man/man1/cadhost.1 \
            share/man/man1/cadbatch.1 share/man/man1/cadhost-test.1; do
     [ -e "$prefix/$f" ] || fail "the install lacks $f"
