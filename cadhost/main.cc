@@ -12,6 +12,7 @@
 #include <new>
 
 #include "acad/host_session.h"
+#include "acad/save_question.h"
 #include "acad/script_input.h"
 #include "acad/terminal_input.h"
 #include "acdb15/database_exit.h"
@@ -203,10 +204,11 @@ int main(int argc, char** argv) {
     phases.noteHeap("after_read");
     session.setSaveFile(options.save);
     session.setWarn(programWarning);
+    hostacad::Leaving leaving;
     if (terminal) {
-      // Leaving with changes that nothing saves is said on the way out.
+      // Leaving with changes that nothing saves asks whether to save them.
       if (options.save.empty()) session.trackChanges();
-      session.runScript(*terminal->input);
+      leaving = hostacad::runTerminalSession(session, *terminal->input, options.drawing);
     } else {
       // A typo at a terminal is typed again; in a script it would go unseen.
       session.setStopAtUnknownCommand(options.strictScript);
@@ -221,17 +223,22 @@ int main(int argc, char** argv) {
     const bool stoppedAtUnknown = !session.unknownCommand().empty();
     if (stoppedAtUnknown) {
       std::string script = options.script == "-" ? "standard input" : options.script;
-      programError("Unknown command \"" + session.unknownCommand() + "\". (" + script +
-                   ", line " + std::to_string(session.unknownCommandLine()) +
+      programError("Unknown command \"" + session.unknownCommand() + "\". (" + script + ", line " +
+                   std::to_string(session.unknownCommandLine()) +
                    ": --strict-script ends the run, nothing is saved)");
       status = std::max(status, kBadRun);
     }
     phases.mark("command");
     phases.noteHeap("after_command");
     if (session.saveFailed()) status = std::max(status, kBadRun);
-    if (session.hasUnsavedChanges())
-      programError("the drawing has changes that are not saved "
-                   "(no --save given; SAVE FILE saves them)");
+    if (leaving.keptAfterEnd)
+      programError("the input ended at the save question: the changes are saved to " +
+                   leaving.savedTo);
+    else if (!leaving.lostReason.empty()) {
+      programError("the input ended at the save question and the changes are not saved (" +
+                   leaving.lostReason + ")");
+      status = std::max(status, kBadRun);
+    }
 
     if (!stoppedAtUnknown && !options.save.empty()) {
       cadhost::ProxyCensus censusAsSaved;

@@ -9,24 +9,26 @@
 
 namespace hostacad {
 
-Completion complete(const std::string& word, const std::vector<std::string>& candidates) {
+Completion complete(const std::string& word, const std::vector<std::string>& candidates,
+                    bool ignoreCase) {
+  auto keyOf = [ignoreCase](const std::string& s) { return ignoreCase ? upperKey(s) : s; };
   Completion result;
   result.text = word;
-  const std::string key = upperKey(word);
+  const std::string key = keyOf(word);
   std::unordered_set<std::string> seen;
   for (const std::string& candidate : candidates) {
-    std::string upper = upperKey(candidate);
+    std::string upper = keyOf(candidate);
     if (upper.compare(0, key.size(), key) != 0 || !seen.insert(upper).second) continue;
     result.matches.push_back(candidate);
   }
   if (result.matches.empty()) return result;
   std::sort(result.matches.begin(), result.matches.end(),
-            [](const std::string& a, const std::string& b) { return upperKey(a) < upperKey(b); });
-  // The leading part that every match shares, ignoring case.
-  const std::string first = upperKey(result.matches.front());
+            [&keyOf](const std::string& a, const std::string& b) { return keyOf(a) < keyOf(b); });
+  // The leading part that every match shares (ignoring case when asked).
+  const std::string first = keyOf(result.matches.front());
   size_t common = first.size();
   for (const std::string& match : result.matches) {
-    std::string upper = upperKey(match);
+    std::string upper = keyOf(match);
     size_t n = 0;
     while (n < common && n < upper.size() && upper[n] == first[n]) ++n;
     common = n;

@@ -1,6 +1,6 @@
 // Tab completion at a terminal: what a typed word can become among candidates
-// (command names, a prompt's keywords), ignoring case as the host does.
-// Stand-in only.
+// (command names and a prompt's keywords, ignoring case as the host does; file
+// names, as spelled). Stand-in only.
 #pragma once
 #include <string>
 #include <vector>
@@ -15,7 +15,8 @@ struct Completion {
   std::vector<std::string> matches;
 };
 
-Completion complete(const std::string& word, const std::vector<std::string>& candidates);
+Completion complete(const std::string& word, const std::vector<std::string>& candidates,
+                    bool ignoreCase = true);
 
 // The candidates for the word before the cursor at the Command prompt: the
 // built-in commands and every registered name; after a leading "_", global

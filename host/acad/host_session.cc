@@ -117,10 +117,8 @@ void HostSession::runCommandLine(const std::string& line, ScriptInput& input) {
   splitFirstWord(line, &name, &rest);
   // "^C" cancels the Command prompt as it cancels any other.
   const std::string shown = name == "^C" && rest.empty() ? "*Cancel*" : line;
-  if (typed)
-    hostconsole::writeTranscript(kCommandPrompt + shown);
-  else
-    echo(kCommandPrompt + shown);
+  if (typed) hostconsole::writeTranscript(kCommandPrompt + shown);
+  else echo(kCommandPrompt + shown);
   hostconsole::flush();  // the command line is on screen before the command runs
   if (name.empty() || shown != line) return;
   // A leading "_" asks for the global name only.
@@ -219,22 +217,40 @@ void HostSession::save(const std::string& argument) {
     return;
   }
   std::string error, warning;
-  if (!database() || !hostdb::writeDrawingFile(database(), file, &error, &warning)) {
-    echo("\nCannot save the drawing: " + (database() ? error : std::string("no drawing")) + ".");
+  if (!write(file, &error, &warning)) {
+    echo("\nCannot save the drawing: " + error + ".");
     mSaveFailed = true;
     return;
   }
   echo("\nSaved " + file + ".");
-  if (!warning.empty()) {
-    if (mWarn) {
-      mWarn(warning);
-    } else {
-      hostconsole::beginErrorLine();
-      std::fprintf(stderr, "warning: %s\n", warning.c_str());
-      std::fflush(stderr);
-    }
+  if (!warning.empty()) warn(warning);
+}
+
+bool HostSession::saveTo(const std::string& file, std::string* error) {
+  std::string warning;
+  if (!write(file, error, &warning)) return false;
+  if (!warning.empty()) warn(warning);
+  return true;
+}
+
+bool HostSession::write(const std::string& file, std::string* error, std::string* warning) {
+  if (!database()) {
+    *error = "no drawing";
+    return false;
   }
+  if (!hostdb::writeDrawingFile(database(), file, error, warning)) return false;
   if (mTrackingChanges) mSavedText = drawingText(database());
+  return true;
+}
+
+void HostSession::warn(const std::string& warning) {
+  if (mWarn) {
+    mWarn(warning);
+    return;
+  }
+  hostconsole::beginErrorLine();
+  std::fprintf(stderr, "warning: %s\n", warning.c_str());
+  std::fflush(stderr);
 }
 
 void HostSession::trackChanges() {

@@ -37,6 +37,10 @@ class HostSession {
   void setWarn(std::function<void(const std::string&)> warn) { mWarn = std::move(warn); }
   // True when a SAVE failed in this session.
   bool saveFailed() const { return mSaveFailed; }
+  // Writes the drawing to file (as SAVE FILE does, without its lines in the
+  // transcript), which then counts as saved; false with the reason. A warning of a
+  // save that succeeded goes where setWarn says.
+  bool saveTo(const std::string& file, std::string* error);
   // From now on, tells whether the drawing has changes that no SAVE wrote: takes
   // the drawing as it stands as saved.
   void trackChanges();
@@ -60,6 +64,8 @@ class HostSession {
  private:
   void runBuiltIn(const std::string& name, const std::string& argument);
   void save(const std::string& argument);
+  bool write(const std::string& file, std::string* error, std::string* warning);
+  void warn(const std::string& warning);
 
   std::unique_ptr<AcDbHostApplicationServices> mOwnServices;
   ModuleLoader mModules;

@@ -10,10 +10,12 @@
 namespace hostacad {
 
 // What an entry answers: the Command prompt or a command's prompt, and the
-// keywords that prompt takes (for completion at a terminal).
+// keywords that prompt takes or whether it takes a file's name (for completion at
+// a terminal).
 struct Question {
   bool command = false;
   const std::vector<std::string>* keywords = nullptr;
+  bool fileName = false;
   // A prompt that the transcript writes only with its answer, shown at a
   // terminal before it waits (the Command prompt).
   const char* waitPrompt = nullptr;

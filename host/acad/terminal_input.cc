@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "acad/completion.h"
+#include "acad/file_completion.h"
 #include "acad/history_file.h"
 
 namespace hostacad {
@@ -168,22 +169,15 @@ bool TerminalInput::readLine(std::string* raw, const Question& question, bool ag
     mLine.clear();
   }
   hostconsole::flush();
-  Editor& e = *mEditor;
-  e.cancelled = false;
-  g_interrupted = 0;
-  int count = 0;
-  const char* line = el_gets(e.el, &count);
-  const bool interrupted = g_interrupted || e.cancelled || (!line && count < 0 && errno == EINTR);
-  if (line && count > 0 && !interrupted) {
-    raw->assign(line, static_cast<size_t>(count));
-    while (!raw->empty() && (raw->back() == '\n' || raw->back() == '\r')) raw->pop_back();
+  const Reply reply = editLine(raw);
+  if (reply == Reply::Answered) {
     if (raw->find_first_not_of(" \t") != std::string::npos)
-      history(e.history, &e.event, H_ENTER, raw->c_str());
+      history(mEditor->history, &mEditor->event, H_ENTER, raw->c_str());
     mTyped = true;
     mFreshLine = true;
     return true;
   }
-  if (question.command && !interrupted) {
+  if (question.command && reply == Reply::Ended) {
     // Ctrl-D at the Command prompt: the session ends on a line of its own.
     std::fputs("\n", mScreen);
     mFreshLine = true;
@@ -192,6 +186,53 @@ bool TerminalInput::readLine(std::string* raw, const Question& question, bool ag
   clearTypedText(question);
   *raw = "^C";
   return true;
+}
+
+TerminalInput::Reply TerminalInput::editLine(std::string* line) {
+  Editor& e = *mEditor;
+  e.cancelled = false;
+  g_interrupted = 0;
+  int count = 0;
+  const char* typed = el_gets(e.el, &count);
+  const bool interrupted = g_interrupted || e.cancelled || (!typed && count < 0 && errno == EINTR);
+  if (interrupted) return Reply::Cancelled;
+  if (!typed || count <= 0) return Reply::Ended;
+  line->assign(typed, static_cast<size_t>(count));
+  while (!line->empty() && (line->back() == '\n' || line->back() == '\r')) line->pop_back();
+  return Reply::Answered;
+}
+
+void TerminalInput::startLine() {
+  hostconsole::flush();
+  flush();
+  if (!atLineStart()) std::fputs("\n", mScreen);
+  mLine.clear();
+  mLineWritten.clear();
+  mFreshLine = true;
+}
+
+TerminalInput::Reply TerminalInput::ask(const std::string& prompt, const Question& question,
+                                        std::string* answer) {
+  startLine();
+  mTyped = false;
+  mQuestion = question;
+  mPrompt = prompt;
+  std::fflush(mScreen);
+  const Reply reply = editLine(answer);
+  if (reply != Reply::Answered) {
+    // The question stays on the screen, the typed text gone.
+    std::fputs(("\r\x1b[K" + prompt + (reply == Reply::Cancelled ? "*Cancel*\n" : "\n")).c_str(),
+               mScreen);
+    std::fflush(mScreen);
+  }
+  mFreshLine = true;
+  return reply;
+}
+
+void TerminalInput::tell(const std::string& line) {
+  startLine();
+  std::fputs((line + "\n").c_str(), mScreen);
+  std::fflush(mScreen);
 }
 
 void TerminalInput::clearTypedText(const Question& question) {
@@ -211,18 +252,36 @@ unsigned char TerminalInput::completeWord() {
   const LineInfo* info = el_line(mEditor->el);
   std::string before(info->buffer, info->cursor);
   size_t start = before.find_last_of(" \t");
+  std::string word = start == std::string::npos ? before : before.substr(start + 1);
   std::vector<std::string> candidates;
+  bool fileName = false;
+  FileKind kind = FileKind::Drawing;
   if (mQuestion.command) {
-    // Only the command's name: what follows it answers the command's prompts.
-    if (start != std::string::npos) return CC_REFRESH_BEEP;
-    candidates = commandCandidates(before);
+    size_t nameStart = before.find_first_not_of(" \t");
+    size_t nameEnd =
+        nameStart == std::string::npos ? nameStart : before.find_first_of(" \t", nameStart);
+    if (nameEnd == std::string::npos) {
+      candidates = commandCandidates(word);
+    } else {
+      // What follows the name answers the command's prompts; the argument of
+      // LOAD and SAVE, the rest of the line, is a file's name.
+      if (!argumentIsFileName(before.substr(nameStart, nameEnd - nameStart), &kind))
+        return CC_REFRESH_BEEP;
+      size_t argument = before.find_first_not_of(" \t", nameEnd);
+      word = argument == std::string::npos ? std::string() : before.substr(argument);
+      fileName = true;
+    }
   } else if (mQuestion.keywords) {
     candidates = *mQuestion.keywords;
+  } else if (mQuestion.fileName) {
+    size_t first = before.find_first_not_of(" \t");
+    word = first == std::string::npos ? std::string() : before.substr(first);
+    fileName = true;
   } else {
     return CC_REFRESH_BEEP;
   }
-  std::string word = start == std::string::npos ? before : before.substr(start + 1);
-  Completion completion = complete(word, candidates);
+  if (fileName) candidates = fileNameCandidates(word, kind);
+  Completion completion = complete(word, candidates, !fileName);
   if (completion.matches.empty()) return CC_REFRESH_BEEP;
   if (completion.text != word) {
     el_deletestr(mEditor->el, static_cast<int>(word.size()));
@@ -230,10 +289,12 @@ unsigned char TerminalInput::completeWord() {
     return CC_REFRESH;
   }
   if (completion.matches.size() == 1) return CC_REFRESH;
-  // Several: list them under the line, which the line editor shows again below.
+  // Several: list them under the line, which the line editor shows again below;
+  // file names without the folder they share.
+  const size_t shared = fileName ? word.rfind('/') + 1 : 0;
   std::string list = "\n";
   for (size_t i = 0; i < completion.matches.size(); ++i)
-    list += (i ? "  " : "") + completion.matches[i];
+    list += (i ? "  " : "") + completion.matches[i].substr(shared);
   std::fputs(list.c_str(), mScreen);
   return CC_REDISPLAY;
 }

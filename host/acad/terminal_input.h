@@ -2,9 +2,9 @@
 // editor (libedit: editing, history, Tab completion of command names and of the
 // prompt's keywords), each prompt shown before it waits. Ctrl-C cancels the
 // prompt ("^C"); Ctrl-D ends the input at the Command prompt and cancels any
-// other prompt. The history is kept between sessions (history_file.h). The transcript is the one a script of the same lines gives: the
-// screen shows it as it goes, without repeating what the user typed. Stand-in
-// only.
+// other prompt. The history is kept between sessions (history_file.h). The transcript is the one a
+// script of the same lines gives: the screen shows it as it goes, without repeating what the user
+// typed. Stand-in only.
 #pragma once
 #include <cstdio>
 #include <memory>
@@ -25,6 +25,14 @@ class TerminalInput : public ScriptInput, private hostconsole::Display {
 
   bool takeTypedEcho() override;
 
+  // A question of the terminal's own (the save question on leaving): shown on the
+  // screen and never in the transcript, its answer kept out of the history. Ctrl-C
+  // cancels it ("*Cancel*" after it on the screen); Ctrl-D ends it.
+  enum class Reply { Answered, Cancelled, Ended };
+  Reply ask(const std::string& prompt, const Question& question, std::string* answer);
+  // A line of the screen alone, on a line of its own.
+  void tell(const std::string& line);
+
   // The line editor and its history (the key functions reach the input through it).
   struct Editor;
 
@@ -42,6 +50,10 @@ class TerminalInput : public ScriptInput, private hostconsole::Display {
   unsigned char completeWord();
   // Writes the history file (history_file.h); a warning when it cannot.
   void saveHistory();
+  // The line typed on the line editor, without its line end.
+  Reply editLine(std::string* line);
+  // Whatever the screen holds of the session is out; the cursor starts a line.
+  void startLine();
   // After Ctrl-C or Ctrl-D at a prompt: the typed text goes from the screen.
   void clearTypedText(const Question& question);
 
