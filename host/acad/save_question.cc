@@ -42,8 +42,8 @@ Outcome keepChanges(HostSession& session, TerminalInput& input, const std::strin
     leaving->keptAfterEnd = true;
     return Outcome::Left;
   }
-  leaving->lostReason = kept + ": " + error;
-  input.tell("Cannot keep the changes in " + kept + ": " + error + ".");
+  leaving->lostReason = error;  // it names the file
+  input.tell("Cannot keep the changes: " + error + ".");
   return Outcome::EndedUnkept;
 }
 

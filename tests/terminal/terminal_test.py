@@ -11,6 +11,7 @@ import argparse
 import io
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -41,10 +42,14 @@ def expand(args):
 
 CLEANER = ["--load", "proxsweep", "--drawing", example("proxsweep_demo.json")]
 
+# The question of leaving with changes that nothing saved: on the screen only.
+QUESTION = "Save changes? [Yes/No] <Yes>: "
+NO = (QUESTION, "No" + RET)
+
 # Each session: cadhost's arguments, the steps (screen text to wait for, then the
 # keys to type; None waits only), the script of the same entries, whether the
-# session leaves changes unsaved, and the files that its SAVE writes. The last
-# step's keys end the session.
+# session is left through the save question (answered No), and the files that its
+# SAVE writes. The last step's keys end the session.
 SESSIONS = [
     ("text_and_keyword_prompts", ["--load", "tm_rules"], [
         ("Command: ", "TMSTRING" + RET),
@@ -72,6 +77,7 @@ SESSIONS = [
         ("Command: ", "tmgl" + TAB + RET),   # global names complete without "_" too
         ("Command: ", "pick" + TAB + " 2A" + RET),  # the built-ins
         ("Command: ", CTRL_D),
+        NO,
     ], "CLEANNAME\nFurniCAD\n_cleanp\nTMGLOBAL\nPICKFIRST 2A\n", True, []),
 
     ("selection_keyword_and_history", ["--load", "tm_rules",
@@ -110,6 +116,7 @@ SESSIONS = [
         ("Command: ", "CLEAN" + RET),
         ("TOTAL", None),
         ("Command: ", CTRL_D),
+        NO,
     ], "SAVE first.json\nCLEAN\n", True, ["first.json"]),
 
     ("save_without_a_file", CLEANER, [
@@ -118,6 +125,7 @@ SESSIONS = [
         ("Command: ", "SAVE" + RET),
         ("SAVE needs a file name", None),
         ("Command: ", CTRL_D),
+        NO,
     ], "CLEAN\nSAVE\n", True, []),
 
     ("save_option", CLEANER + ["--save", "end.json"], [
@@ -146,12 +154,22 @@ SESSIONS = [
         ("Command: ", "CLEAN" + RET),
         ("TOTAL", None),
         ("Command: ", "Exit" + RET),
+        NO,
     ], "CLEAN\nExit\n", True, []),
+
+    # mods/ holds fake.so and notes.txt (TerminalSessions.setUp).
+    ("file_names_complete", [], [
+        ("Command: ", "LOAD tm_ru" + TAB + RET),     # a module of the search path
+        ("Command: ", "load mo" + TAB),              # a folder of the current one
+        ("mods/", TAB + RET),                        # its one module file
+        ("Command: ", "SAVE mods/" + TAB),           # every file
+        ("fake.so  notes.txt", "n" + TAB + RET),
+        ("Command: ", "TMSTRING mo" + TAB + RET),    # no other command's text
+        ("Line: ", RET),
+        ("Command: ", CTRL_D),
+    ], "LOAD tm_rules\nload mods/fake.so\nSAVE mods/notes.txt\nTMSTRING mo\n\n", False,
+        ["mods/notes.txt"]),
 ]
-
-
-UNSAVED = ("cadhost: the drawing has changes that are not saved "
-           "(no --save given; SAVE FILE saves them)\n")
 
 
 def sanitizer_env(env):
@@ -189,12 +207,16 @@ def spawn(args, cwd, stdout_file=None, stderr_file=None, state=None, history=Non
                          timeout=TIMEOUT)
 
 
-def type_session(child, steps):
-    """Types the steps; gives the exit status and everything the screen got."""
+def type_session(child, steps, cwd=None):
+    """Types the steps; gives the exit status and everything the screen got. A
+    step's keys may be a function of the session's folder that does something
+    there while cadhost waits, and gives the keys."""
     screen = io.StringIO()
     child.logfile_read = screen
     for wait, keys in steps:
         child.expect_exact(wait)
+        if callable(keys):
+            keys = keys(cwd)
         if keys is not None:
             child.send(keys)
     child.expect(pexpect.EOF)
@@ -247,20 +269,24 @@ def read(path):
 class TerminalSessions(unittest.TestCase):
     def setUp(self):
         self.work = tempfile.mkdtemp(prefix="cadhost_terminal_")
+        os.mkdir(os.path.join(self.work, "mods"))
+        for name in ("fake.so", "notes.txt"):
+            with open(os.path.join(self.work, "mods", name), "w", encoding="utf-8") as f:
+                f.write("not a module\n")
 
     def test_transcript_is_the_scripts(self):
-        for name, args, steps, script, unsaved, saves in SESSIONS:
+        # The save question (answered No) leaves standard error as the script's.
+        for name, args, steps, script, asks, saves in SESSIONS:
             with self.subTest(session=name):
                 out = os.path.join(self.work, name + ".out")
                 err = os.path.join(self.work, name + ".err")
-                status, _ = type_session(spawn(args, self.work, out, err), steps)
+                status, screen = type_session(spawn(args, self.work, out, err), steps)
+                self.assertEqual(QUESTION in screen, asks)
                 saved = {f: read(os.path.join(self.work, f)) for f in saves}
                 expected_out, expected_err, expected_status = run_script(args, script, self.work)
                 for f in saves:
                     self.assertEqual(saved[f], read(os.path.join(self.work, f)), f)
                 self.assertEqual(read(out), expected_out)
-                if unsaved:
-                    expected_err += UNSAVED
                 self.assertEqual(read(err), expected_err)
                 self.assertEqual(status, expected_status)
 
@@ -283,8 +309,11 @@ class TerminalSessions(unittest.TestCase):
                         del shown[i - 1:i + 1]
                 # A comment-only line stays as typed, and the prompt asks again.
                 shown = [line for line in shown if not re.match(r"[^;]*: ;", line)]
+                # The save question is the screen's alone.
+                shown = [line for line in shown if not line.startswith(QUESTION.rstrip())]
                 # A session that QUIT or EXIT ended shows no prompt after it.
-                if steps[-1][1] == CTRL_D:
+                last_command_step = [keys for wait, keys in steps if wait == "Command: "][-1]
+                if last_command_step == CTRL_D:
                     last_prompt = max(i for i, line in enumerate(shown)
                                       if line.startswith("Command:"))
                     self.assertIn(shown[last_prompt], ("Command:", "Command: ^D"))
@@ -294,6 +323,132 @@ class TerminalSessions(unittest.TestCase):
                 for screen_line, transcript_line in zip(shown, expected):
                     self.assertTrue(screen_line.startswith(transcript_line),
                                     "screen %r, transcript %r" % (screen_line, transcript_line))
+
+
+def remove_folder_then(folder, keys):
+    """A step's keys: the folder goes while cadhost waits, then keys are typed."""
+    def act(cwd):
+        shutil.rmtree(os.path.join(cwd, folder))
+        return keys
+    return act
+
+
+FILE_PROMPT = "Save drawing as <plan.json>: "
+KEPT = "cadhost: the input ended at the save question: the changes are saved to %s\n"
+
+# Leaving with changes that nothing saved, each session on its own copy of the
+# demo drawing: its name, where the copy is, the files there before, the steps,
+# the script of the same entries, the files whose text must be the drawing as the
+# script leaves it, the files that must stay as they were, what standard error
+# adds to the script's and the exit status.
+LEAVING = [
+    ("return_twice_saves_over_the_drawing", "plan.json", {}, [
+        ("Command: ", "CLEAN" + RET),
+        ("Command: ", CTRL_D),
+        (QUESTION, RET),                        # <Yes>
+        (FILE_PROMPT, RET),                     # <plan.json>
+        ("Saved plan.json.", None),
+    ], "CLEAN\n", ["plan.json"], [], "", 0),
+
+    ("a_failed_save_asks_again", "plan.json", {"sub/.keep": ""}, [
+        ("Command: ", "CLEAN" + RET),
+        ("Command: ", "QUIT" + RET),
+        (QUESTION, "y" + TAB + RET),            # Tab completes the answer
+        (FILE_PROMPT, "nofolder/out.json" + RET),
+        ("Cannot save the drawing: nofolder/out.json", None),
+        ("No such file or directory.", None),
+        (FILE_PROMPT, "su" + TAB + "out.json" + RET),  # and the file's name
+        ("Saved sub/out.json.", None),
+    ], "CLEAN\nQUIT\n", ["sub/out.json"], ["plan.json"], "", 0),
+
+    ("ctrl_c_at_the_question_goes_back", "plan.json", {}, [
+        ("Command: ", "CLEAN" + RET),
+        ("Command: ", CTRL_D),
+        (QUESTION, CTRL_C),
+        ("*Cancel*", None),
+        ("Command: ", "SAVE kept.json" + RET),
+        ("Command: ", CTRL_D),                  # saved: no question
+    ], "CLEAN\nSAVE kept.json\n", ["kept.json"], ["plan.json"], "", 0),
+
+    ("ctrl_c_at_the_file_prompt_goes_back", "plan.json", {}, [
+        ("Command: ", "CLEAN" + RET),
+        ("Command: ", CTRL_D),
+        (QUESTION, RET),
+        (FILE_PROMPT, "half" + CTRL_C),
+        ("Command: ", "TMALERT" + RET),
+        ("Command: ", CTRL_D),
+        (QUESTION, "x" + RET),
+        ("Invalid option keyword.", None),
+        (QUESTION, "n" + RET),                  # the changes go, as asked
+    ], "CLEAN\nTMALERT\n", [], ["plan.json"], "", 0),
+
+    ("end_of_input_keeps_the_changes_in_a_new_file", "plan.json",
+     {"plan-unsaved.json": "taken\n"}, [
+        ("Command: ", "CLEAN" + RET),
+        ("Command: ", CTRL_D),
+        (QUESTION, CTRL_D),
+    ], "CLEAN\n", ["plan-unsaved-2.json"], ["plan.json", "plan-unsaved.json"],
+        KEPT % "plan-unsaved-2.json", 0),
+
+    ("end_of_input_at_the_file_prompt", "plan.json", {}, [
+        ("Command: ", "CLEAN" + RET),
+        ("Command: ", "EXIT" + RET),
+        (QUESTION, RET),
+        (FILE_PROMPT, CTRL_D),
+    ], "CLEAN\nEXIT\n", ["plan-unsaved.json"], ["plan.json"], KEPT % "plan-unsaved.json", 0),
+
+    # The drawing's folder goes while the session runs: nothing can be written
+    # beside it. The session goes back to "Command: " once, and ends when the input
+    # ends there again, saying so.
+    ("nowhere_to_keep_them", "gone/plan.json", {}, [
+        ("Command: ", "CLEAN" + RET),
+        ("Command: ", remove_folder_then("gone", CTRL_D)),
+        ("Save changes? [Yes/No] <Yes>: ", CTRL_D),
+        ("Cannot keep the changes: gone/plan-unsaved.json: cannot be written", None),
+        ("Command: ", CTRL_D),
+        (QUESTION, CTRL_D),
+    ], "CLEAN\n", [], [],
+        "cadhost: the input ended at the save question and the changes are not saved "
+        "(gone/plan-unsaved.json: cannot be written: No such file or directory)\n", 1),
+]
+
+
+class SaveQuestionOnLeaving(unittest.TestCase):
+    def folder(self, drawing, files):
+        work = tempfile.mkdtemp(prefix="cadhost_terminal_")
+        path = os.path.join(work, drawing)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        shutil.copyfile(os.path.join(OPTIONS.source, "examples", "proxsweep_demo.json"), path)
+        for name, text in files.items():
+            os.makedirs(os.path.dirname(os.path.join(work, name)), exist_ok=True)
+            with open(os.path.join(work, name), "w", encoding="utf-8") as f:
+                f.write(text)
+        return work
+
+    def test_leaving_with_unsaved_changes(self):
+        for (name, drawing, files, steps, script, saved, untouched, err_added,
+             status_expected) in LEAVING:
+            with self.subTest(session=name):
+                args = ["--load", "proxsweep", "--load", "tm_rules", "--drawing", drawing]
+                # The script of the same entries, and the drawing as it leaves it.
+                ref = self.folder(drawing, files)
+                lines = [line for line in script.splitlines(True)
+                         if line.strip().upper() not in ("QUIT", "EXIT")]
+                run_script(args, "".join(lines) + "SAVE ref.json\n", ref)
+                expected_out, expected_err, _ = run_script(args, script, ref)
+                work = self.folder(drawing, files)
+                before = {f: read(os.path.join(work, f)) for f in untouched}
+                out, err = os.path.join(work, "session.out"), os.path.join(work, "session.err")
+                status, screen = type_session(spawn(args, work, out, err), steps, work)
+                # The questions are the screen's, not the transcript's.
+                self.assertIn(QUESTION, screen)
+                self.assertEqual(read(out), expected_out)
+                self.assertEqual(read(err), expected_err + err_added)
+                self.assertEqual(status, status_expected)
+                for f in saved:
+                    self.assertEqual(read(os.path.join(work, f)), read(os.path.join(ref, "ref.json")), f)
+                for f in untouched:
+                    self.assertEqual(read(os.path.join(work, f)), before[f], f)
 
 
 class HistoryBetweenSessions(unittest.TestCase):
