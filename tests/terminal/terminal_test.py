@@ -446,7 +446,8 @@ class SaveQuestionOnLeaving(unittest.TestCase):
                 self.assertEqual(read(err), expected_err + err_added)
                 self.assertEqual(status, status_expected)
                 for f in saved:
-                    self.assertEqual(read(os.path.join(work, f)), read(os.path.join(ref, "ref.json")), f)
+                    self.assertEqual(read(os.path.join(work, f)),
+                                     read(os.path.join(ref, "ref.json")), f)
                 for f in untouched:
                     self.assertEqual(read(os.path.join(work, f)), before[f], f)
 

@@ -18,13 +18,14 @@ struct CompletionCase {
   Words candidates;
   std::string text;
   Words matches;
+  bool ignoreCase = true;  // false: file names, as spelled
 };
 
 class CompletionTable : public ::testing::TestWithParam<CompletionCase> {};
 
 TEST_P(CompletionTable, CompletesAsFarAsTheMatchesAgree) {
   const CompletionCase& c = GetParam();
-  hostacad::Completion got = hostacad::complete(c.word, c.candidates);
+  hostacad::Completion got = hostacad::complete(c.word, c.candidates, c.ignoreCase);
   EXPECT_EQ(got.text, c.text) << c.what;
   EXPECT_EQ(got.matches, c.matches) << c.what;
 }
@@ -56,7 +57,19 @@ INSTANTIATE_TEST_SUITE_P(
                        "t",
                        {"Tm", "tracelift"}},
         CompletionCase{
-            "case of the typed word ignored", "TRA", kCommands, "TRACELIFT", {"TRACELIFT"}}));
+            "case of the typed word ignored", "TRA", kCommands, "TRACELIFT", {"TRACELIFT"}},
+        CompletionCase{"file names as spelled: case counts",
+                       "Pl",
+                       {"plan.json", "Plot.json", "Plan.json"},
+                       "Pl",
+                       {"Plan.json", "Plot.json"},
+                       false},
+        CompletionCase{"file names that differ in case only are two",
+                       "p",
+                       {"pLan.json", "plan.json"},
+                       "p",
+                       {"pLan.json", "plan.json"},
+                       false}));
 
 void command() {}
 
