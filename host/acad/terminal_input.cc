@@ -291,7 +291,8 @@ unsigned char TerminalInput::completeWord() {
   if (completion.matches.size() == 1) return CC_REFRESH;
   // Several: list them under the line, which the line editor shows again below;
   // file names without the folder they share.
-  const size_t shared = fileName ? word.rfind('/') + 1 : 0;
+  const size_t slash = fileName ? word.rfind('/') : std::string::npos;
+  const size_t shared = slash == std::string::npos ? 0 : slash + 1;
   std::string list = "\n";
   for (size_t i = 0; i < completion.matches.size(); ++i)
     list += (i ? "  " : "") + completion.matches[i].substr(shared);

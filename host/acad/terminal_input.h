@@ -1,10 +1,11 @@
 // The command-line input of a session at a terminal: each entry typed on a line
-// editor (libedit: editing, history, Tab completion of command names and of the
-// prompt's keywords), each prompt shown before it waits. Ctrl-C cancels the
-// prompt ("^C"); Ctrl-D ends the input at the Command prompt and cancels any
-// other prompt. The history is kept between sessions (history_file.h). The transcript is the one a
-// script of the same lines gives: the screen shows it as it goes, without repeating what the user
-// typed. Stand-in only.
+// editor (libedit: editing, history, Tab completion of command names, of the
+// prompt's keywords and of file names: file_completion.h), each prompt shown
+// before it waits. Ctrl-C cancels the prompt ("^C"); Ctrl-D ends the input at the
+// Command prompt and cancels any other prompt. The history is kept between
+// sessions (history_file.h). The transcript is the one a script of the same lines
+// gives: the screen shows it as it goes, without repeating what the user typed.
+// Stand-in only.
 #pragma once
 #include <cstdio>
 #include <memory>
