@@ -337,10 +337,10 @@ FILE_PROMPT = "Save drawing as <plan.json>: "
 KEPT = "cadhost: the input ended at the save question: the changes are saved to %s\n"
 
 # Leaving with changes that nothing saved, each session on its own copy of the
-# demo drawing: its name, where the copy is, the files there before, the steps,
-# the script of the same entries, the files whose text must be the drawing as the
-# script leaves it, the files that must stay as they were, what standard error
-# adds to the script's and the exit status.
+# demo drawing: its name, where the copy is (None: a new drawing), the files there
+# before, the steps, the script of the same entries, the files whose text must be
+# the drawing as the script leaves it, the files that must stay as they were, what
+# standard error adds to the script's and the exit status.
 LEAVING = [
     ("return_twice_saves_over_the_drawing", "plan.json", {}, [
         ("Command: ", "CLEAN" + RET),
@@ -397,6 +397,16 @@ LEAVING = [
         (FILE_PROMPT, CTRL_D),
     ], "CLEAN\nEXIT\n", ["plan-unsaved.json"], ["plan.json"], KEPT % "plan-unsaved.json", 0),
 
+    # A new drawing (no --drawing; tm_keeper's TMKEEP adds to it): the first free
+    # drawingN.json of the current folder.
+    ("a_new_drawing_takes_a_free_name", None, {"drawing1.json": "taken\n"}, [
+        ("Command: ", "TMKEEP" + RET),
+        ("Command: ", CTRL_D),
+        (QUESTION, RET),
+        ("Save drawing as <drawing2.json>: ", RET),
+        ("Saved drawing2.json.", None),
+    ], "TMKEEP\n", ["drawing2.json"], ["drawing1.json"], "", 0),
+
     # The drawing's folder goes while the session runs: nothing can be written
     # beside it. The session goes back to "Command: " once, and ends when the input
     # ends there again, saying so.
@@ -416,9 +426,11 @@ LEAVING = [
 class SaveQuestionOnLeaving(unittest.TestCase):
     def folder(self, drawing, files):
         work = tempfile.mkdtemp(prefix="cadhost_terminal_")
-        path = os.path.join(work, drawing)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        shutil.copyfile(os.path.join(OPTIONS.source, "examples", "proxsweep_demo.json"), path)
+        if drawing:
+            path = os.path.join(work, drawing)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            shutil.copyfile(os.path.join(OPTIONS.source, "examples", "proxsweep_demo.json"),
+                            path)
         for name, text in files.items():
             os.makedirs(os.path.dirname(os.path.join(work, name)), exist_ok=True)
             with open(os.path.join(work, name), "w", encoding="utf-8") as f:
@@ -429,7 +441,8 @@ class SaveQuestionOnLeaving(unittest.TestCase):
         for (name, drawing, files, steps, script, saved, untouched, err_added,
              status_expected) in LEAVING:
             with self.subTest(session=name):
-                args = ["--load", "proxsweep", "--load", "tm_rules", "--drawing", drawing]
+                args = ["--load", "proxsweep", "--load", "tm_rules"]
+                args += ["--drawing", drawing] if drawing else ["--load", "tm_keeper"]
                 # The script of the same entries, and the drawing as it leaves it.
                 ref = self.folder(drawing, files)
                 lines = [line for line in script.splitlines(True)
