@@ -106,8 +106,8 @@ Leaving runTerminalSession(HostSession& session, TerminalInput& input,
   int endedAtLine = -1;  // the input's line count when it last ended with nothing kept
   for (;;) {
     session.runScript(input);
+    leaving.lostReason.clear();  // what an earlier question could not keep
     if (!session.hasUnsavedChanges()) return leaving;
-    leaving.lostReason.clear();
     const std::string file = drawingFile.empty() ? newDrawingName() : drawingFile;
     switch (askToSave(session, input, file, &leaving)) {
       case Outcome::Left: return leaving;

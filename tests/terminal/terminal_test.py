@@ -420,6 +420,16 @@ LEAVING = [
     ], "CLEAN\n", [], [],
         "cadhost: the input ended at the save question and the changes are not saved "
         "(gone/plan-unsaved.json: cannot be written: No such file or directory)\n", 1),
+
+    # Back at "Command: ", a SAVE elsewhere leaves nothing to ask about.
+    ("saved_elsewhere_after_nowhere_to_keep_them", "gone/plan.json", {}, [
+        ("Command: ", "CLEAN" + RET),
+        ("Command: ", remove_folder_then("gone", CTRL_D)),
+        (QUESTION, CTRL_D),
+        ("Cannot keep the changes: gone/plan-unsaved.json: cannot be written", None),
+        ("Command: ", "SAVE safe.json" + RET),
+        ("Command: ", CTRL_D),
+    ], "CLEAN\nSAVE safe.json\n", ["safe.json"], [], "", 0),
 ]
 
 
