@@ -12,7 +12,7 @@ bool replaceFile(const std::string& path, const std::string& text, const char* w
   std::string reason, warning;
   if (!file.begin(path, &reason) || !file.write(text.data(), text.size(), &reason) ||
       !file.commit(&reason, &warning)) {
-    *error = std::string("cannot write ") + what + " " + path;
+    *error = std::string(what) + " " + path + " " + reason;
     return false;
   }
   if (!warning.empty()) programWarning(path + ": " + warning);

@@ -6,7 +6,8 @@
 
 namespace cadhost {
 
-// False with a message naming what (e.g. "picture") and the path. Written, but
+// False with a message naming what (e.g. "picture"), the path and the system's
+// reason ("picture P cannot be written: No such file or directory"). Written, but
 // with its folder not synced: true, and a warning on standard error.
 bool replaceFile(const std::string& path, const std::string& text, const char* what,
                  std::string* error);

@@ -47,6 +47,7 @@ Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& c) {
 Acad::ErrorStatus AcDbArc::setRadius(double r) {
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setRadius")) return refused;
   if (Acad::ErrorStatus refused = hostdb::checkNumber(this, "setRadius", r)) return refused;
+  if (!(r > 0)) return Acad::eInvalidInput;  // as a zero normal: a status, nothing changed
   mRadius = r;
   return Acad::eOk;
 }
@@ -134,5 +135,6 @@ Acad::ErrorStatus AcDbArc::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus AcDbArc::dwgInFields(AcDbDwgFiler* filer) {
   Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
   if (es != Acad::eOk) return es;
-  return hostdb::readArcFields(filer, &mCenter, &mRadius, &mStartAngle, &mEndAngle, &mNormal);
+  return hostdb::readArcFields(filer, &mCenter, &mRadius, &mStartAngle, &mEndAngle, &mNormal,
+                               "an arc");
 }

@@ -37,6 +37,7 @@ Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& c) {
 Acad::ErrorStatus AcDbCircle::setRadius(double r) {
   if (Acad::ErrorStatus refused = hostdb::checkWrite(this, "setRadius")) return refused;
   if (Acad::ErrorStatus refused = hostdb::checkNumber(this, "setRadius", r)) return refused;
+  if (!(r > 0)) return Acad::eInvalidInput;  // as a zero normal: a status, nothing changed
   mRadius = r;
   return Acad::eOk;
 }
@@ -78,5 +79,5 @@ Acad::ErrorStatus AcDbCircle::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus AcDbCircle::dwgInFields(AcDbDwgFiler* filer) {
   Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
   if (es != Acad::eOk) return es;
-  return hostdb::readCircleFields(filer, &mCenter, &mRadius, &mNormal);
+  return hostdb::readCircleFields(filer, &mCenter, &mRadius, &mNormal, "a circle");
 }

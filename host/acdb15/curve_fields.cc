@@ -15,16 +15,17 @@ Acad::ErrorStatus readLineFields(AcDbDwgFiler* filer, AcGePoint3d* start, AcGePo
 }
 
 Acad::ErrorStatus readCircleFields(AcDbDwgFiler* filer, AcGePoint3d* center, double* radius,
-                                   AcGeVector3d* normal) {
+                                   AcGeVector3d* normal, const char* curve) {
   Acad::ErrorStatus es;
-  if ((es = readCenterRadius(filer, center, radius)) != Acad::eOk) return es;
+  if ((es = readCenterRadius(filer, center, radius, curve)) != Acad::eOk) return es;
   return readNormal(filer, normal);
 }
 
 Acad::ErrorStatus readArcFields(AcDbDwgFiler* filer, AcGePoint3d* center, double* radius,
-                                double* startAngle, double* endAngle, AcGeVector3d* normal) {
+                                double* startAngle, double* endAngle, AcGeVector3d* normal,
+                                const char* curve) {
   Acad::ErrorStatus es;
-  if ((es = readCenterRadius(filer, center, radius)) != Acad::eOk) return es;
+  if ((es = readCenterRadius(filer, center, radius, curve)) != Acad::eOk) return es;
   fileField(filer, "startAngle");
   if ((es = filer->readDouble(startAngle)) != Acad::eOk) return es;
   fileField(filer, "endAngle");

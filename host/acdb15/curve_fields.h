@@ -10,9 +10,11 @@
 namespace hostdb {
 
 Acad::ErrorStatus readLineFields(AcDbDwgFiler* filer, AcGePoint3d* start, AcGePoint3d* end);
+// curve names what is read in a refusal ("a circle", "an edge"; circular_fields.h).
 Acad::ErrorStatus readCircleFields(AcDbDwgFiler* filer, AcGePoint3d* center, double* radius,
-                                   AcGeVector3d* normal);
+                                   AcGeVector3d* normal, const char* curve);
 Acad::ErrorStatus readArcFields(AcDbDwgFiler* filer, AcGePoint3d* center, double* radius,
-                                double* startAngle, double* endAngle, AcGeVector3d* normal);
+                                double* startAngle, double* endAngle, AcGeVector3d* normal,
+                                const char* curve);
 
 }  // namespace hostdb

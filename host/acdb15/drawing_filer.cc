@@ -39,28 +39,34 @@ std::string recordKindName(Field kind) {
 
 std::string quotedText(std::string_view text) {
   static const char kHex[] = "0123456789abcdef";
-  // A long text is shown in part, cut where a character begins.
+  // A long text is shown in part: what is shown, escapes and all, stays within
+  // kShown bytes, cut between characters, never inside an escape.
   constexpr size_t kShown = 200;
-  size_t shown = text.size();
-  if (shown > kShown) {
-    shown = kShown;
-    while (shown > 0 && (static_cast<unsigned char>(text[shown]) & 0xC0) == 0x80) --shown;
-  }
   std::string out = "\"";
-  for (unsigned char c : text.substr(0, shown)) {
+  size_t i = 0;
+  while (i < text.size()) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    char piece[8];
+    size_t size = 0, taken = 1;
     if (c == '"' || c == '\\') {
-      out.push_back('\\');
-      out.push_back(static_cast<char>(c));
+      piece[0] = '\\', piece[1] = static_cast<char>(c), size = 2;
     } else if (c < 0x20 || c == 0x7f) {
-      out += "\\u00";
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 15]);
+      std::memcpy(piece, "\\u00", 4);
+      piece[4] = kHex[c >> 4], piece[5] = kHex[c & 15], size = 6;
     } else {
-      out.push_back(static_cast<char>(c));  // the reader refuses text that is not UTF-8
+      // A character whole, with its continuation bytes (the reader refuses text
+      // that is not UTF-8).
+      while (i + taken < text.size() && taken < 4 &&
+             (static_cast<unsigned char>(text[i + taken]) & 0xC0) == 0x80)
+        ++taken;
+      std::memcpy(piece, text.data() + i, taken), size = taken;
     }
+    if (out.size() - 1 + size > kShown) break;
+    out.append(piece, size);
+    i += taken;
   }
   out.push_back('"');
-  if (shown < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+  if (i < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
   return out;
 }
 

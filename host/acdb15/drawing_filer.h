@@ -252,7 +252,8 @@ AcGeVector3d normalAsRead(const AcGeVector3d& v);
 // "layer", "linetype" or "block", for a message about a named record.
 std::string recordKindName(Field kind);
 // A text in a message: in double quotes, control characters escaped as JSON
-// escapes them, so that the message stays on one line.
+// escapes them, so that the message stays on one line; a long text is shown by
+// its first 200 bytes as escaped, then "... (N bytes)".
 std::string quotedText(std::string_view text);
 
 // Text the host hands out as a C string (names, keys, strings, extended data)

@@ -90,10 +90,11 @@ Acad::ErrorStatus readEdgeFields(AcDbDwgFiler* filer, SolidEdge::Kind kind, Soli
   e->kind = kind;
   switch (kind) {
     case SolidEdge::kLine: return readLineFields(filer, &e->start, &e->end);
-    case SolidEdge::kCircle: return readCircleFields(filer, &e->center, &e->radius, &e->normal);
+    case SolidEdge::kCircle:
+      return readCircleFields(filer, &e->center, &e->radius, &e->normal, "an edge");
     case SolidEdge::kArc:
       return readArcFields(filer, &e->center, &e->radius, &e->startAngle, &e->endAngle,
-                           &e->normal);
+                           &e->normal, "an edge");
   }
   return Acad::eInvalidInput;
 }
@@ -125,10 +126,6 @@ bool readEdgeEntry(DrawingFiler* df, const hjson::Node& entry, SolidEdge* edge) 
   if (es != Acad::eOk || !filer.error().empty()) {
     df->failWith(readFailure(entry, filer, es));
     return false;
-  }
-  if (kind != SolidEdge::kLine && !(edge->radius > 0)) {
-    const hjson::Node* r = entry.find("radius");
-    return df->fail(r ? r : &entry, "the radius of an edge must be greater than 0");
   }
   return true;
 }

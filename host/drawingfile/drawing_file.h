@@ -34,7 +34,8 @@ struct ReadOptions {
   size_t* partsTaken = nullptr;
   // Tests: set, counts the threads the read started (the parse's, the parts').
   size_t* threadsStarted = nullptr;
-  // Takes one line per warning ("FILE: line L, column C: unknown field \"F\"").
+  // Takes one line per warning ("FILE: line L, column C: unknown field \"F\""),
+  // once the whole file is read: a refused file gives none, only its refusal.
   std::function<void(const std::string&)> warn;
 };
 

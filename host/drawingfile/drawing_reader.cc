@@ -119,7 +119,10 @@ class Reader : public FileReadHooks {
   bool failed() const { return !mError.empty(); }
   const std::string& error() const { return mError; }
   // A field of the file that nobody reads: a warning, or with strictFields a refusal.
+  // The warnings are held until the whole file is read, and given only then: a
+  // refused file gets its refusal alone.
   bool unknownField(uint64_t keyPlace, const std::string& key);
+  void giveWarnings();
   // The members of an entry that its reading did not use, and of its graphics.
   bool checkUsed(const hjson::Node& entry);
   bool takePart(uint32_t slot);
@@ -173,6 +176,14 @@ class Reader : public FileReadHooks {
   ReadOptions mOptions;
   std::string mError;
   std::vector<Deferred> mDeferred;
+  // The unknown fields met, in order: each one's place and the end of its key in
+  // mWarnedKeys, which holds the keys one after the other.
+  struct Warned {
+    uint64_t place;
+    size_t keyEnd;
+  };
+  std::vector<Warned> mWarned;
+  std::string mWarnedKeys;
   std::vector<AcDbObjectId> mLaterGraphics;  // proxies whose graphics name later records
   bool mLayersDone = false, mLinetypesDone = false, mBlocksDone = false;
   // The block and the named objects being read, once made.
@@ -184,10 +195,22 @@ class Reader : public FileReadHooks {
 };
 
 bool Reader::unknownField(uint64_t place, const std::string& key) {
-  std::string what = placeOf(place) + ": unknown field " + quotedText(key);
-  if (mOptions.strictFields) return failWith(what);
-  if (mOptions.warn) mOptions.warn(mName + ": " + what);
+  if (mOptions.strictFields) return failWith(placeOf(place) + ": unknown field " + quotedText(key));
+  if (!mOptions.warn) return true;
+  mWarnedKeys += key;
+  mWarned.push_back({place, mWarnedKeys.size()});
   return true;
+}
+
+void Reader::giveWarnings() {
+  size_t keyStart = 0;
+  for (const Warned& w : mWarned) {
+    std::string_view key(mWarnedKeys.data() + keyStart, w.keyEnd - keyStart);
+    keyStart = w.keyEnd;
+    mOptions.warn(mName + ": " + placeOf(w.place) + ": unknown field " + quotedText(key));
+  }
+  mWarned.clear();
+  mWarnedKeys.clear();
 }
 
 bool Reader::checkUsed(const hjson::Node& entry) {
@@ -618,11 +641,13 @@ bool Reader::finish() {
   return true;
 }
 
-// The parser's refusal in words, at its place.
+// The parser's refusal in words, at its place. The parser takes a zero byte for
+// the end of the text: what it found is said from the text itself.
 std::string parseErrorText(rapidjson::ParseErrorCode code, uint64_t offset, TextPlaces& places) {
   std::string found = places.byteAt(offset);
+  bool atEnd = !places.hasByte(offset);
   switch (code) {
-    case rapidjson::kParseErrorDocumentEmpty: return "a value expected, found the end of the text";
+    case rapidjson::kParseErrorDocumentEmpty: return "a value expected, found " + found;
     case rapidjson::kParseErrorDocumentRootNotSingular: return "unexpected text after the document";
     case rapidjson::kParseErrorValueInvalid: return "a value expected, found " + found;
     case rapidjson::kParseErrorObjectMissName: return "a key in double quotes expected, found " + found;
@@ -635,7 +660,8 @@ std::string parseErrorText(rapidjson::ParseErrorCode code, uint64_t offset, Text
     case rapidjson::kParseErrorStringEscapeInvalid:
       if (found.compare(0, 5, "byte ") == 0) return "control character " + found + " in a string";
       return "unknown escape after \\: " + places.byteAt(offset + 1);
-    case rapidjson::kParseErrorStringMissQuotationMark: return "string not closed";
+    case rapidjson::kParseErrorStringMissQuotationMark:
+      return atEnd ? "string not closed" : "control character " + found + " in a string";
     case rapidjson::kParseErrorStringInvalidEncoding: return "text that is not UTF-8 (" + found + ")";
     case rapidjson::kParseErrorNumberTooBig: return "a number out of range";
     case rapidjson::kParseErrorNumberMissFraction: return "a digit expected after the decimal point";
@@ -700,6 +726,13 @@ uint64_t partBytesFor(uint64_t size, const ReadOptions& options) {
   if (size < kSplitFrom) return 0;
   return std::min<uint64_t>(std::max<uint64_t>(size / 32, 32 << 10), 1 << 20);
 }
+
+// Why the file stopped being read (errno), 0 when it did not; text in memory
+// always reads.
+int streamFailure(const drawingfile::FileTextStream& stream) {
+  return stream.failed() ? stream.failure() : 0;
+}
+int streamFailure(const rapidjson::MemoryStream&) { return 0; }
 
 // size: the length of the text, so that a zero byte (where the parser sees the end)
 // is not taken for the end. splitFd: the file, when its entities may be parsed in
@@ -789,7 +822,14 @@ AcDbDatabase* readStream(Stream& stream, uint64_t size, const std::string& name,
       reader.failAtByte(end.tell, "unexpected text after the document (" +
                                       reader.places().byteAt(end.tell) + ")");
     }
+    // A file that failed to read somewhere is refused whole, for that reason: the
+    // text the parser saw ended early, whatever it made of it.
+    if (int failure = streamFailure(stream)) {
+      if (error) *error = name + ": cannot be read: " + std::strerror(failure);
+      return nullptr;
+    }
     if (ok) ok = reader.finish();
+    if (ok) reader.giveWarnings();
     if (!ok && !reader.failed()) reader.failWith("the drawing could not be read");
   }
   if (!ok) {
@@ -797,16 +837,6 @@ AcDbDatabase* readStream(Stream& stream, uint64_t size, const std::string& name,
     return nullptr;
   }
   return owned.release();
-}
-
-// A drawing whose file failed to read somewhere is refused whole: the text the
-// parser saw ended early, though it may have made a drawing.
-AcDbDatabase* unlessReadFailed(AcDbDatabase* db, bool failed, const std::string& path,
-                               std::string* error) {
-  if (!db || !failed) return db;
-  delete db;
-  if (error) *error = path + ": cannot be read";
-  return nullptr;
 }
 
 // The UTF-8 byte order mark that editors on some systems write at the start of a
@@ -863,19 +893,18 @@ AcDbDatabase* readDrawingFile(const std::string& path, const ReadOptions& option
   }
   std::unique_ptr<FILE, int (*)(FILE*)> closer(f, &std::fclose);
   struct stat st;
-  uint64_t size = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
-  if (size) {
-    // A file: read with pread, so that parts of its entities can be parsed apart.
-    drawingfile::FileTextStream stream(fileno(f), 0);
-    if (fileStartsWithByteOrderMark(fileno(f))) skipByteOrderMark(stream);
-    AcDbDatabase* db = readStream(stream, size, path, TextPlaces::ofFile(path), options, error,
-                                  fileno(f));
-    return unlessReadFailed(db, stream.failed(), path, error);
+  bool known = fstat(fileno(f), &st) == 0;
+  if (known && S_ISDIR(st.st_mode)) {
+    if (error) *error = path + ": cannot be read: is a folder";
+    return nullptr;
   }
-  std::vector<char> buffer(1 << 16);
-  rapidjson::FileReadStream stream(f, buffer.data(), buffer.size());
-  AcDbDatabase* db = readStream(stream, size, path, TextPlaces::ofFile(path), options, error);
-  return unlessReadFailed(db, std::ferror(f) != 0, path, error);
+  uint64_t size = known && S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
+  // Read with pread, so that parts of a large file's entities can be parsed apart;
+  // what is no plain file (a pipe) is read in turn, and never split.
+  drawingfile::FileTextStream stream(fileno(f), 0);
+  if (size && fileStartsWithByteOrderMark(fileno(f))) skipByteOrderMark(stream);
+  return readStream(stream, size, path, TextPlaces::ofFile(path), options, error,
+                    size ? fileno(f) : -1);
 }
 
 }  // namespace hostdb

@@ -24,9 +24,14 @@ void FileTextStream::jumpTo(uint64_t offset) {
 void FileTextStream::fill(size_t keep) {
   size_t got = keep;
   while (got < kBufferSize) {
-    ssize_t n = pread(mFd, mBuffer + got, kBufferSize - got, static_cast<off_t>(mNext));
+    ssize_t n = mInTurn ? ::read(mFd, mBuffer + got, kBufferSize - got)
+                        : pread(mFd, mBuffer + got, kBufferSize - got, static_cast<off_t>(mNext));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) mFailed = true;
+    if (n < 0 && errno == ESPIPE && !mInTurn) {
+      mInTurn = true;
+      continue;
+    }
+    if (n < 0) mFailed = true, mFailure = errno;
     if (n <= 0) break;
     got += static_cast<size_t>(n);
     mNext += static_cast<uint64_t>(n);

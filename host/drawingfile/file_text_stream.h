@@ -3,7 +3,9 @@
 // same, and two more for a parse of a part of the file. The offsets it tells are
 // those of the file wherever it began; it may begin with a few bytes of its own
 // before the file's text (the opening of a list whose items it is to take); and
-// it can go on at a later offset, a part that another parse took meanwhile.
+// it can go on at a later offset, a part that another parse took meanwhile. A
+// file that cannot be read at an offset (a pipe) is read in turn from where it
+// stands, and cannot jump.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -29,8 +31,9 @@ class FileTextStream {
   size_t Tell() const { return mCount + static_cast<size_t>(mCurrent - mBuffer); }
   // Goes on at offset, later in the file.
   void jumpTo(uint64_t offset);
-  // Whether a read of the file failed (the text then ended there).
+  // Whether a read of the file failed (the text then ended there), and why (errno).
   bool failed() const { return mFailed; }
+  int failure() const { return mFailure; }
 
   // The parser's writing side, which a stream it only reads never takes.
   Ch* PutBegin() { return nullptr; }
@@ -62,6 +65,8 @@ class FileTextStream {
   size_t mCount = 0;
   bool mEof = false;
   bool mFailed = false;
+  bool mInTurn = false;  // read, not pread
+  int mFailure = 0;
 };
 
 }  // namespace drawingfile

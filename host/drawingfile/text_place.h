@@ -18,6 +18,11 @@ class TextPlaces {
   std::string lineColumn(uint64_t offset);
   // The byte at offset in words ("'x'", "byte 0x0A", "the end of the text").
   std::string byteAt(uint64_t offset);
+  // Whether the text has a byte at offset (a zero byte, where a parser saw the end).
+  bool hasByte(uint64_t offset) {
+    unsigned char c;
+    return at(offset, &c);
+  }
   // The first byte at or after offset that is not a blank, ',' or ':': where a
   // value whose scan began at offset actually begins.
   uint64_t valueStart(uint64_t offset);

@@ -101,6 +101,7 @@ bool FileReplacement::begin(const std::string& path, std::string* error) {
   if (!followLinks(path, &mTarget)) return fail(std::strerror(errno), error);
   struct stat st;
   bool exists = stat(mTarget.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) return fail("is a folder", error);
   if (exists && !S_ISREG(st.st_mode)) return fail("not a plain file", error);
   removeStale(mTarget);
   mTemporary = temporaryName(mTarget, static_cast<long>(getpid()));

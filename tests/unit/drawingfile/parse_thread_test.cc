@@ -330,21 +330,24 @@ TEST_F(ParseThread, TheFirstRefusalHoldsWhateverFollows) {
   EXPECT_EQ(out.error, "t.json: line 20000, column 111: layer \"NOPE\" does not exist");
 }
 
-TEST_F(ParseThread, WarningsComeInTheOrderOfTheFileUpToTheRefusal) {
+TEST_F(ParseThread, WarningsComeInTheOrderOfTheFileOnlyForAFileRead) {
   std::string text = "{\"early\": 1, \"blocks\": [{\"name\": \"*Model_Space\", \"entities\": ["
                      "{\"type\": \"line\", \"odd\": 2}, {\"type\": \"spline\"}, "
                      "{\"type\": \"line\", \"late\": 3}]}], \"after\": 4}";
   Outcome out;
   expectSame(text, &out);
+  // A refused file gets its refusal alone, not the warnings met before it.
   EXPECT_FALSE(out.read);
-  EXPECT_EQ(out.warnings, (std::vector<std::string>{"t.json: line 1, column 11: unknown field \"early\"",
-                                                    "t.json: line 1, column 87: unknown field \"odd\""}));
+  EXPECT_EQ(out.warnings, std::vector<std::string>());
   // Without the refusal every warning comes, the last one after the blocks.
   std::string fine = text.replace(text.find("spline"), 6, "line");
   expectSame(fine, &out);
   EXPECT_TRUE(out.read) << out.error;
-  ASSERT_EQ(out.warnings.size(), 4u);
-  EXPECT_EQ(out.warnings[3], "t.json: line 1, column 150: unknown field \"after\"");
+  EXPECT_EQ(out.warnings, (std::vector<std::string>{
+                              "t.json: line 1, column 11: unknown field \"early\"",
+                              "t.json: line 1, column 87: unknown field \"odd\"",
+                              "t.json: line 1, column 134: unknown field \"late\"",
+                              "t.json: line 1, column 150: unknown field \"after\""}));
 }
 
 TEST_F(ParseThread, StrictFieldsStopAtTheFirstUnknownField) {
