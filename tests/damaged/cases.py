@@ -6,6 +6,10 @@ sound drawing, and what cadhost must do with it:
   open    exit 0, CLEAN and TRACELIFT run with no message on standard error, and
           the saved drawing reads back and saves to the same text;
   either  one of the two (a point where refusing and reading are both sound).
+
+A refused file gets its refusal alone: no warning (an unknown field met before the
+refusal) comes with it. The cases of MESSAGES also say what the refusal says: a
+regular expression for what follows "cadhost: FILE: ".
 """
 import copy
 import json
@@ -339,3 +343,62 @@ JSON_FILES = [
 
 CASES += [(name, with_value(literal), expected) for name, literal, expected in JSON_VALUES]
 CASES += [(name, raw(data), expected) for name, data, expected in JSON_FILES]
+
+PLACE = r"line \d+, column \d+: "
+NUL_NAME = r'a layer name "(\\u0000){33}"\.\.\. \(200 bytes\) holds U\+0000, which no text of a drawing may hold'
+
+
+def with_unknown_field_first(rest):
+    """An unknown field, then rest: the text of the drawing's other members."""
+    return raw(b'{"comment": "a note", ' + rest + b"}")
+
+
+# (name, make, message): refusals whose words matter.
+MESSAGES = [
+    # A zero byte is no end of the text: the refusal says what is there.
+    ("file_of_a_zero_byte_first", raw(b"\x00" + text(BASE)),
+     r"line 1, column 1: a value expected, found byte 0x00"),
+    ("file_of_zero_bytes", raw(b"\x00" * 5000),
+     r"line 1, column 1: a value expected, found byte 0x00"),
+    ("file_of_a_blank_and_a_zero_byte", raw(b" \x00"),
+     r"line 1, column 2: a value expected, found byte 0x00"),
+    ("file_ending_in_blanks", raw(b" \n "), r"line 2, column 2: a value expected, found the end of the text"),
+    ("zero_byte_in_a_name", lambda: base_with_marker(b'"L\x00X"'),
+     PLACE + r"control character byte 0x00 in a string"),
+    # A quoted text is escaped, then cut at 200 bytes between escapes.
+    ("name_of_two_hundred_nul_escapes", lambda: base_with_marker(b'"' + b"\\u0000" * 200 + b'"'),
+     PLACE + NUL_NAME),
+    ("name_of_quotes_and_a_nul", lambda: base_with_marker(b'"' + b'\\"' * 150 + b'\\u0000"'),
+     PLACE + r'a layer name "(\\"){100}"\.\.\. \(151 bytes\) holds U\+0000, .*'),
+    ("name_of_two_byte_characters_and_a_nul",
+     lambda: base_with_marker(b'"' + "é".encode() * 150 + b'\\u0000"'),
+     PLACE + r'a layer name "(é){100}"\.\.\. \(301 bytes\) holds U\+0000, .*'),
+    ("name_of_a_character_then_nul_escapes",
+     lambda: base_with_marker(b'"abc' + b"\\u0000" * 40 + b'"'),
+     PLACE + r'a layer name "abc(\\u0000){32}"\.\.\. \(43 bytes\) holds U\+0000, .*'),
+    # The warnings met before a refusal do not come with it.
+    ("unknown_field_then_a_trailing_comma", raw(b'{"a":"b",}'),
+     r"line 1, column 10: a key in double quotes expected, found '}'"),
+    ("unknown_field_then_an_unknown_entity",
+     with_unknown_field_first(b'"blocks": [{"name": "*Model_Space", "entities": [{"type": "spline"}]}]'),
+     PLACE + r'unknown entity type "spline"'),
+    ("unknown_field_then_a_missing_layer",
+     with_unknown_field_first(b'"blocks": [{"name": "*Model_Space", "entities": '
+                              b'[{"type": "line", "layer": "NOPE", "odd": 1}]}]'),
+     PLACE + r'layer "NOPE" does not exist'),
+    # A circle's or an arc's radius is above 0, as an edge's is.
+    ("circle_without_radius", changed(lambda d: model(d).append({"type": "circle", "center": [1, 1, 0]})),
+     PLACE + r"the radius of a circle must be greater than 0"),
+    ("circle_of_radius_zero", changed(lambda d: model(d).append({"type": "circle", "radius": 0})),
+     PLACE + r"the radius of a circle must be greater than 0"),
+    ("arc_of_negative_radius", changed(lambda d: model(d).append({"type": "arc", "radius": -2, "endAngle": 1})),
+     PLACE + r"the radius of an arc must be greater than 0"),
+    ("arc_without_radius", changed(lambda d: model(d).append({"type": "arc", "endAngle": 1})),
+     PLACE + r"the radius of an arc must be greater than 0"),
+    ("graphics_circle_of_radius_zero", changed(lambda d: model(d)[0]["graphics"].append(
+        {"type": "circle", "radius": 0})), PLACE + r"the radius of a circle must be greater than 0"),
+    ("edge_without_radius", changed(lambda d: model(d)[1]["edges"].append({"type": "circle"})),
+     PLACE + r"the radius of an edge must be greater than 0"),
+]
+
+CASES += [(name, make, "refuse", message) for name, make, message in MESSAGES]

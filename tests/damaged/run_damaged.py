@@ -41,7 +41,7 @@ def printable(data):
     return all(ord(c) >= 0x20 and ord(c) != 0x7F for c in line.rstrip("\n"))
 
 
-def check_case(cadhost, work, name, make, expected):
+def check_case(cadhost, work, name, make, expected, message=None):
     """Problems found with one case (empty when it passes) and what happened."""
     folder = os.path.join(work, name)
     shutil.rmtree(folder, ignore_errors=True)
@@ -67,16 +67,22 @@ def check_case(cadhost, work, name, make, expected):
             problems.append("a warning that is not a short printable line: %r" % line[:300])
     if result.returncode == 1:
         outcome = "refused"
-        message = rest.decode("utf-8", "replace")
-        if not REFUSAL.match(message):
+        said = rest.decode("utf-8", "replace")
+        if not REFUSAL.match(said):
             problems.append("the refusal is not one line naming the file and the place: %r"
-                            % message[:300])
+                            % said[:300])
         elif len(rest) > LONGEST_LINE:
-            problems.append("a refusal of %d bytes: %r" % (len(rest), message[:300]))
+            problems.append("a refusal of %d bytes: %r" % (len(rest), said[:300]))
         elif not printable(rest):
-            problems.append("the refusal is not printable text: %r" % message[:300])
-        elif REFUSAL.match(message).group("file") != drawing:
-            problems.append("the refusal does not name the file: %r" % message[:300])
+            problems.append("the refusal is not printable text: %r" % said[:300])
+        elif REFUSAL.match(said).group("file") != drawing:
+            problems.append("the refusal does not name the file: %r" % said[:300])
+        elif message and not re.fullmatch("cadhost: " + re.escape(drawing) + ": " + message + "\n",
+                                          said):
+            problems.append("the refusal does not say %r: %r" % (message, said[:300]))
+        # A refused file gets one line, its refusal: no warning met before it.
+        if warnings:
+            problems.append("a refused file with warnings: %r" % warnings[0][:300])
         if os.path.exists(saved):
             problems.append("a refused drawing was saved")
     elif result.returncode == 0 and not rest:
@@ -137,7 +143,7 @@ def main():
     counts = {}
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         futures = [(c, pool.submit(check_case, cadhost, work, *c)) for c in chosen]
-        for (name, _, expected), future in futures:
+        for (name, _, expected, *_), future in futures:
             problems, outcome, command = future.result()
             if args.verbose:
                 print("%s: %s" % (name, outcome))

@@ -34,7 +34,7 @@ def named(**objects):
 # refuses it too; the others are unknown fields, which cadhost reports and goes on
 # (a refusal with --strict-file).
 REFUSED = [
-    ("a typo in a circle's centre", False, space({"type": "circle", "centre": [1, 2, 0]})),
+    ("a typo in a circle's centre", False, space({"type": "circle", "centre": [1, 2, 0], "radius": 1})),
     ("a typo in an entity's layer", False, space({"type": "line", "layr": "0"})),
     ("a typo in a layer's locked", False, {"layers": [{"name": "A", "lockd": True}]}),
     ("an unknown entry at the top", False, {"layer": []}),
@@ -42,7 +42,10 @@ REFUSED = [
     ("an unknown member of an xrecord", False, named(X={"type": "xrecord", "date": []})),
     ("a point of two numbers", True, space({"type": "line", "start": [0, 0]})),
     ("a colour above 256", True, space({"type": "line", "color": 257})),
-    ("a zero normal", True, space({"type": "circle", "normal": [0, 0, 0]})),
+    ("a zero normal", True, space({"type": "circle", "radius": 1, "normal": [0, 0, 0]})),
+    ("a circle without radius", True, space({"type": "circle", "center": [1, 2, 0]})),
+    ("a circle of radius 0", True, space({"type": "circle", "radius": 0})),
+    ("an arc of negative radius", True, space({"type": "arc", "radius": -1, "endAngle": 1})),
     ("a zero scale factor", True, space({"type": "blockReference", "block": "*Paper_Space",
                                          "scale": [1, 0, 1]})),
     ("an unknown entity type", True, space({"type": "polyline"})),
