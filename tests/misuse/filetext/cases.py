@@ -40,6 +40,10 @@ CASES = [
      "status": 1,
      "err": r"^cadhost: \S+saved\.json: handle \w+: \"end\" cannot be saved: a number that is "
             r"not finite \(nan\)\n$"},
+    {"name": "a circle of the default constructor's radius 0", "script": "MUZERORADIUS\n",
+     "status": 1,
+     "err": r"^cadhost: \S+saved\.json: handle \w+: \"radius\" cannot be saved: a radius of 0, "
+            r"which must be greater than 0\n$"},
     {"name": "a module class writing a double not finite", "script": "MUNANFILED\n", "status": 1,
      "err": r"^cadhost: \S+: handle \w+: field 1 cannot be saved: a number that is not finite"},
     {"name": "a module class writing a string that is not UTF-8", "script": "MUBADFILED\n",

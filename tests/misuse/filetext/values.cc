@@ -126,6 +126,9 @@ void nanConstructedCommand() {
   addEntity(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(kNan, 1, 0)));
 }
 
+// A circle of the default constructor's radius, 0, which no setter saw.
+void zeroRadiusCommand() { addEntity(new AcDbCircle); }
+
 void nanFiledCommand() { addFiled(MuFiled::kNanDouble); }
 void badFiledCommand() { addFiled(MuFiled::kBadString); }
 
@@ -142,6 +145,7 @@ void addValueCommands(AcEdCommandStack* stack, const char* group) {
       {"MUNANPOINT", nanPointCommand},       {"MUNANREFERENCE", nanReferenceCommand},
       {"MUNANORIGIN", nanOriginCommand},     {"MUNANCONSTRUCTED", nanConstructedCommand},
       {"MUNANFILED", nanFiledCommand},       {"MUBADFILED", badFiledCommand},
+      {"MUZERORADIUS", zeroRadiusCommand},
   };
   for (const auto& c : commands) stack->addCommand(group, c.name, c.name, 0, c.command);
 }
