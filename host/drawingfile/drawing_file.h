@@ -40,7 +40,8 @@ struct ReadOptions {
 };
 
 // A new database read from the file; null with one line in *error that names the
-// file and the place ("FILE: line L, column C: ..." or "FILE: handle 2A: ...").
+// file and the place ("FILE: line L, column C: ..." or "FILE: handle 2A: ..."), or
+// the system's reason ("FILE: cannot be read: is a folder").
 AcDbDatabase* readDrawingFile(const std::string& path, std::string* error);
 AcDbDatabase* readDrawingFile(const std::string& path, const ReadOptions& options,
                               std::string* error);
