@@ -12,9 +12,9 @@ import tomllib
 # out of every selection.
 AREA_LABELS = {
     "proxsweep": ["unit_proxsweep", "transcript_.*", "damaged", "sweep", "fuzzreplay",
-                  "schema", "kit", "batch"],
+                  "schema"],
     "tracelift": ["unit_tracelift", "transcript_.*", "damaged", "sweep", "fuzzreplay",
-                  "schema", "batch"],
+                  "schema"],
     "mcadapi": ["unit_mcadapi", "transcript_.*", "sweep", "misuse", "strict", "damaged"],
     "strict": ["unit_.*", "transcript_.*", "strict", "misuse", "sweep", "damaged",
                "terminal", "fuzzreplay", "drawingfile", "schema"],
