@@ -9,7 +9,8 @@ import tomllib
 
 # Each area and the ctest labels of the tests that can see its code (labels are set
 # per test folder: tests/CMakeLists.txt, label_folder_tests). The fuzz runs are left
-# out of every selection.
+# out of every selection, and so is "mutation": the catalogue check fails on purpose
+# in a mutated tree.
 AREA_LABELS = {
     "proxsweep": ["unit_proxsweep", "transcript_.*", "damaged", "sweep", "fuzzreplay",
                   "schema"],
