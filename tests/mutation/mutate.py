@@ -125,15 +125,20 @@ def main(argv):
                 try:
                     for f in concurrent.futures.as_completed(futures):
                         f.result()
-                except KeyboardInterrupt:
+                except BaseException as e:
+                    # Nothing new starts; the slips under way end and are reverted.
                     stop.set()
                     for f in futures:
                         f.cancel()
-                    print("mutate: interrupted; the slips under way are reverted",
-                          file=sys.stderr)
+                    if isinstance(e, KeyboardInterrupt):
+                        print("mutate: interrupted; the slips under way are reverted",
+                              file=sys.stderr)
                     raise
     except KeyboardInterrupt:
         return 130
+    except RuntimeError as e:
+        print(f"mutate: {e}", file=sys.stderr)
+        return 1
     finally:
         report.write_markdown(out / "results.md", slips, done, commit)
         if args.clean and not stop.is_set():
@@ -208,10 +213,10 @@ def run_slip(slot, slip, baselines, timeout, stop):
     if error:
         return row_of(slip, "stale", start, note=error)
     try:
-        status, killers = "survived", []
+        status, killers, note = "survived", [], ""
         for kind in ["normal"] + (["sanitizer"] if slip["memory"] else []):
             if not slot.build(kind):
-                status = "broken"
+                status, note = "broken", f"the {kind} build fails: see {slot.log}"
                 break
             failing = failing_at_baseline(baselines, kind, slip["area"])
             failed, _ = slot.ctest(kind, regex, failing, timeout, stop_on_failure=True)
@@ -226,7 +231,7 @@ def run_slip(slot, slip, baselines, timeout, stop):
         error = slot.revert(slip)
     if error:
         raise RuntimeError(error)
-    return row_of(slip, status, start, killers=killers)
+    return row_of(slip, status, start, killers=killers, note=note)
 
 
 def row_of(slip, status, start=None, killers=(), note=""):
