@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""The mutation runner on a fixture repository: a tiny CMake project with one test,
-the runner copied into it, and a catalogue of four slips: one the test kills, one it
-cannot see (survived), one marked equivalent and one that does not build. Then a rerun
-with --resume runs nothing again, and --clean leaves no worktree."""
+"""The mutation runner on a fixture repository: a tiny CMake project with a few tests,
+the runner copied into it, and a catalogue of five slips: one a test kills, one no
+test can see (survived), one marked equivalent, one that does not build, and a memory
+slip that only the sanitizer build's run kills. Then a rerun with --resume runs
+nothing again, and --clean leaves no worktree."""
 import pathlib
 import shutil
 import subprocess
@@ -19,6 +20,10 @@ add_test(NAME answer_is_42 COMMAND answer)
 set_tests_properties(answer_is_42 PROPERTIES LABELS kit)
 add_test(NAME fails_already COMMAND false)
 set_tests_properties(fails_already PROPERTIES LABELS kit)
+# Looks at memory.txt only when run with the sanitizers' settings.
+add_test(NAME memory_kept
+         COMMAND sh -c "test -z \\"$ASAN_OPTIONS\\" || grep -q kept ${CMAKE_SOURCE_DIR}/memory.txt")
+set_tests_properties(memory_kept PROPERTIES LABELS kit)
 """
 SOURCE = """// The answer.
 int answer() { return 42; }
@@ -61,6 +66,15 @@ why = "a call to a function that is not there"
 memory = false
 original = '''int main() { return answer()'''
 replacement = '''int main() { return answr()'''
+
+[[slip]]
+id = "kit-memory"
+area = "kit"
+file = "memory.txt"
+why = "seen by the sanitizer build only"
+memory = true
+original = '''kept'''
+replacement = '''lost'''
 """
 
 
@@ -85,6 +99,7 @@ def main():
         (runner / "catalogue" / "kit.toml").write_text(CATALOGUE)
         (repo / "CMakeLists.txt").write_text(PROJECT)
         (repo / "answer.cc").write_text(SOURCE)
+        (repo / "memory.txt").write_text("kept\n")
         git(repo, "init", "-q")
         git(repo, "add", "-A")
         git(repo, "-c", "user.name=t", "-c", "user.email=t@t", "commit", "-qm", "fixture")
@@ -105,8 +120,10 @@ def main():
         expect("the slip that does not build is broken",
                rows.get("kit-no-build", [""] * 3)[2] == "broken")
         markdown = (out / "results.md").read_text()
-        expect("the table's rate leaves the equivalent out (1 of 3)",
-               "| kit | 4 | 1 | 1 | 1 | 1 | 33 % |" in markdown)
+        expect("the memory slip is killed under the sanitizers",
+               rows.get("kit-memory", [""] * 6)[2:6:3] == ["killed", "memory_kept (sanitizer)"])
+        expect("the table's rate leaves the equivalent out (2 of 4)",
+               "| kit | 5 | 2 | 1 | 1 | 1 | 50 % |" in markdown)
         expect("the survivor is listed with its file and why",
                "`kit-comment` survived: `answer.cc`: a comment no test reads" in markdown)
         status = subprocess.run(["git", "-C", out / "tree-0", "status", "--porcelain"],
@@ -114,8 +131,8 @@ def main():
         expect("the worktree is clean after the run", status.strip() == "")
 
         again = subprocess.run(command + ["--resume", "--clean"], capture_output=True, text=True)
-        expect("a resumed run has nothing left to run", "4 slips selected, 0 to run" in again.stdout)
-        expect("--resume keeps the rows", len((out / "results.tsv").read_text().splitlines()) == 5)
+        expect("a resumed run has nothing left to run", "5 slips selected, 0 to run" in again.stdout)
+        expect("--resume keeps the rows", len((out / "results.tsv").read_text().splitlines()) == 6)
         listed = subprocess.run(["git", "-C", repo, "worktree", "list"], capture_output=True,
                                 text=True).stdout
         expect("--clean removes the worktrees", "tree-0" not in listed and "tree-1" not in listed)
