@@ -86,6 +86,7 @@ def main(argv):
     writer = threading.Lock()
 
     def record(row):
+        row["commit"] = commit
         with writer:
             report.append_tsv(tsv, row)
             done[row["id"]] = row

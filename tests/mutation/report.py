@@ -2,7 +2,7 @@
 later run with --resume skips its ids), and results.md made from it."""
 import datetime
 
-COLUMNS = ["id", "area", "status", "file", "seconds", "killers", "note"]
+COLUMNS = ["id", "area", "status", "file", "seconds", "killers", "note", "commit"]
 STATUSES = ["killed", "survived", "equivalent", "broken", "stale"]
 
 
@@ -39,7 +39,9 @@ def write_markdown(path, slips, rows, commit):
     killed / (slips - equivalent); then each survivor with its file and why."""
     why = {s["id"]: s for s in slips}
     areas = sorted({r["area"] for r in rows.values()})
-    lines = [f"# Mutation run at {commit[:12]}, {datetime.date.today().isoformat()}", "",
+    # A resumed run may hold rows of earlier commits: the heading names each.
+    commits = sorted({r["commit"][:12] for r in rows.values()} | {commit[:12]})
+    lines = [f"# Mutation run at {', '.join(commits)}, {datetime.date.today().isoformat()}", "",
              "| area | slips | killed | survived | equivalent | broken | rate | s/slip |",
              "|---|---|---|---|---|---|---|---|"]
     total = {s: 0 for s in STATUSES}

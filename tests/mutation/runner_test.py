@@ -20,9 +20,13 @@ add_test(NAME answer_is_42 COMMAND answer)
 set_tests_properties(answer_is_42 PROPERTIES LABELS kit)
 add_test(NAME fails_already COMMAND false)
 set_tests_properties(fails_already PROPERTIES LABELS kit)
-# Looks at memory.txt only when run with the sanitizers' settings.
-add_test(NAME memory_kept
-         COMMAND sh -c "test -z \\"$ASAN_OPTIONS\\" || grep -q kept ${CMAKE_SOURCE_DIR}/memory.txt")
+# Looks at memory.txt only in the sanitizer build (the runner configures it with
+# HOST_SANITIZE=ON).
+if(HOST_SANITIZE)
+  add_test(NAME memory_kept COMMAND grep -q kept ${CMAKE_SOURCE_DIR}/memory.txt)
+else()
+  add_test(NAME memory_kept COMMAND true)
+endif()
 set_tests_properties(memory_kept PROPERTIES LABELS kit)
 """
 SOURCE = """// The answer.
