@@ -1,26 +1,46 @@
-// A region (a bounded planar area). Its edges are reached through the boundary
-// representation library; subentPtr copies one edge as a new curve entity.
+/// \file
+/// A region (a bounded planar area), whose edges are reached through the boundary representation library.
 #pragma once
 #include "dbmain.h"
 
 namespace hostdb {
-struct EdgeData;  // the stand-in's edge list
+struct EdgeData;  // the entity's edge list
 }
 
+/// A region (a bounded planar area). Its edges (lines, arcs and circles, in the entity's own coordinates) are
+/// read from the drawing file and reached through the boundary representation
+/// library (AcBrBrep, AcBrBrepEdgeTraverser); subentPtr copies one edge as a new
+/// curve entity.
 class AcDbRegion : public AcDbEntity {
  public:
+  /// A new entity with no edges.
   AcDbRegion();
+  /// The runtime class of AcDbRegion.
   static AcRxClass* desc();
+  /// p as an AcDbRegion, or null when it is none.
   static AcDbRegion* cast(const AcRxObject* p);
+  /// The runtime class of AcDbRegion.
   AcRxClass* isA() const override;
+  /// Deletes the entity and its edges (see AcDbObject for who deletes an object).
   ~AcDbRegion() override;
+  /// Not copied.
   AcDbRegion(const AcDbRegion&) = delete;
+  /// Not copied.
   AcDbRegion& operator=(const AcDbRegion&) = delete;
 
-  // For an edge path (AcDb::kEdgeSubentType, index 1..n in traversal order) a new
-  // curve (line, arc or circle), not in a database, with this entity's layer,
-  // colour and linetype; null for any other path.
+  /// For an edge path (the path's last id this entity, AcDb::kEdgeSubentType, index
+  /// 1..n in traversal order) a new curve (line, arc or circle), not in a database,
+  /// with this entity's layer, colour and linetype, which the caller adds to a
+  /// drawing or deletes; null for any other path, or an entity in no database.
+  /// \faultable{subentPtr}
   AcDbEntity* subentPtr(const AcDbFullSubentPath& id) const override;
+  /// Moves every edge, as the edge's curve would move (AcDbLine, AcDbArc and
+  /// AcDbCircle::transformBy); when one edge cannot move, nothing moves.
+  /// \return eOk; eCannotScaleNonUniformly for an arc or circle edge under a transform
+  ///         that is not uniformly scaled and orthogonal; eInvalidInput for a
+  ///         transform or result that is not finite; the write open's statuses.
+  /// \writerule
+  /// \faultable{transformBy}
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
