@@ -12,6 +12,8 @@
 #                                       them writing-a-module.md for module authors,
 #                                       the drawing file's doc and schema) and
 #                                       transcript-cases.md (the format of a case)
+#   P/share/doc/cadhost/reference/      the interface reference (HTML), when the build
+#                                       made it (cmake/reference.cmake)
 #   P/share/man/man1/                   cadhost.1, cadbatch.1, cadhost-test.1
 include(CMakePackageConfigHelpers)
 

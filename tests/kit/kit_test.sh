@@ -67,9 +67,14 @@ if [ "$what" = install ]; then
               "Exit status: 0 when every case passed, 1 when one failed, 2 for a bad command line."; do
     grep -qF -- "$line" <<<"$runner_help" || fail "cadhost-test --help lacks \"$line\": $runner_help"
   done
-  # The manuals it names are where it says.
-  for doc in $(grep -o 'share/doc/cadhost/[A-Za-z.-]*[a-z]' <<<"$runner_help"; \
+  # The manuals it names are where it says; the interface reference when the build
+  # made it (doxygen was there).
+  for doc in $(grep -o 'share/doc/cadhost/[A-Za-z./-]*[a-z]' <<<"$runner_help"; \
                grep -o '([a-z-]*\.md)' <<<"$runner_help" | tr -d '()' | sed 's|^|share/doc/cadhost/|'); do
+    if [ "$doc" = share/doc/cadhost/reference/index.html ] &&
+       [ ! -e "$build/share/doc/cadhost/reference/index.html" ]; then
+      continue
+    fi
     [ -f "$prefix/$doc" ] || fail "cadhost-test --help names $doc, which the install lacks"
   done
   grep -q 'share/doc/cadhost/' <<<"$runner_help" || fail "cadhost-test --help names no manual"

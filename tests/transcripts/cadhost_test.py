@@ -9,7 +9,9 @@ own modules, and says which passed.
 A CASE_FOLDER holds args, drawing.json, script.txt and the expected files; a folder
 that is no case itself runs every case directly in it. The case format is in
 share/doc/cadhost/transcript-cases.md of the install, beside the drawing file's doc
-(drawing-file.md) and schema and the module authors' manual (writing-a-module.md).
+(drawing-file.md) and schema, the module authors' manual (writing-a-module.md) and
+the interface reference, share/doc/cadhost/reference/index.html (when the build had
+doxygen).
 --modules is the folder of the modules under test: it goes on CADHOST_MODULE_PATH,
 and a case's args may load a module from it by path as @MODULES@/NAME.so.
 
