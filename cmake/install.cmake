@@ -67,7 +67,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md
               ${PROJECT_SOURCE_DIR}/CHANGELOG.md
         DESTINATION share/doc/cadhost)
 # Every manual of docs/, and the format of a transcript case under a name of its own.
+# docs/reference/ holds the reference's Doxyfile: the rendered reference goes there
+# (cmake/reference.cmake).
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION share/doc/cadhost
-        FILES_MATCHING PATTERN "*.md" PATTERN "*.json" PATTERN "*.png")
+        FILES_MATCHING PATTERN "*.md" PATTERN "*.json" PATTERN "*.png"
+        PATTERN "reference" EXCLUDE)
 install(FILES ${PROJECT_SOURCE_DIR}/tests/transcripts/README.md DESTINATION share/doc/cadhost
         RENAME transcript-cases.md)

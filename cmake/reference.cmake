@@ -29,6 +29,7 @@ if(HOST_DOXYGEN)
     VERBATIM)
   add_custom_target(reference ALL DEPENDS ${HOST_REFERENCE_DIR}/index.html)
 else()
+  message(STATUS "doxygen not found: the interface reference is not built (scripts/deps.sh installs doxygen)")
   add_custom_target(reference
     COMMAND ${CMAKE_COMMAND} -E echo
             "doxygen is missing (scripts/deps.sh installs it): the interface reference is not built"
