@@ -36,14 +36,15 @@ int acedGetString(int cronly, const char* prompt, char* result);
 /// (the value 1) refuses Return alone there.
 /// \return RTNORM.
 int acedInitGet(int val, const char* kwl);
-/// Reads a keyword of the list set up by acedInitGet (an abbreviation picks the first
-/// that it starts) and gives it spelled as in the list; another answer asks again
-/// ("Invalid option keyword."). The keywords are used up by this call.
+/// Reads a keyword of the list set up by acedInitGet, without case (a start that
+/// only one keyword has picks it), and gives it spelled as in the list; another
+/// answer asks again ("Invalid option keyword."). The keywords are used up by this call.
 /// \return RTNORM; RTNONE for Return alone; RTCAN when cancelled; RTERROR for a null result.
 int acedGetKword(const char* prompt, char* result);
 
 /// Makes a selection set. With no mode string (str null or empty) it prompts
-/// "Select objects: " for lines of entity handles (or ALL) until an empty line; a
+/// "Select objects: " for lines of handles of the current space's entities (or ALL)
+/// until an empty line; a
 /// command registered with ACRX_CMD::kUsePickSet takes the selection made before it
 /// started, once. The other arguments are not used.
 /// \return RTNORM and the set's name in ss; RTCAN when cancelled; RTERROR for a mode
