@@ -172,8 +172,9 @@ class AcDbCircle : public AcDbCurve {
   /// \readrule
   double radius() const;
   /// Sets the radius, which must be above 0 and finite.
-  /// \return eOk; eInvalidInput for a radius of 0 or less or one that is not finite
-  ///         (the radius kept); the write open's statuses.
+  /// \return eOk; eInvalidInput for a radius of 0 or less (a status only) or one
+  ///         that is not finite (also a contract violation), the radius kept; the
+  ///         write open's statuses.
   /// \writerule
   /// \finiterule
   Acad::ErrorStatus setRadius(double r);
@@ -232,8 +233,9 @@ class AcDbArc : public AcDbCurve {
   /// \readrule
   double radius() const;
   /// Sets the radius, which must be above 0 and finite.
-  /// \return eOk; eInvalidInput for a radius of 0 or less or one that is not finite
-  ///         (the radius kept); the write open's statuses.
+  /// \return eOk; eInvalidInput for a radius of 0 or less (a status only) or one
+  ///         that is not finite (also a contract violation), the radius kept; the
+  ///         write open's statuses.
   /// \writerule
   /// \finiterule
   Acad::ErrorStatus setRadius(double r);
