@@ -189,6 +189,25 @@ if [ "$what" = install ]; then
         fail "the failed link does not name the function: $(cat "$log")"
     done
   fi
+  # A careless module built with the pkg-config line or with the CMake package is
+  # watched as the project's own: a copy given back twice is refused (the free wrap),
+  # its end of the process reported with status 3 (the quick_exit wrap).
+  careless=$source/tests/kit/careless
+  # shellcheck disable=SC2086
+  quiet "$cxx" -shared -fPIC "$careless/careless.cc" $flags -o "$work/pc/careless.so"
+  quiet "$cmake" -S "$careless" -B "$work/careless" "${gen[@]}" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_CXX_COMPILER="$cxx"
+  quiet "$cmake" --build "$work/careless"
+  for module in "$work/pc/careless.so" "$work/careless/careless.so"; do
+    for row in "FREETWICE|2|free: copy of host text of the name of AcDbLayerTableRecord 4: given back a second time; refused" \
+               "QUICKEXIT|3|quick_exit: module careless: the module ended the process in command QUICKEXIT (status 0); nothing saved"; do
+      IFS='|' read -r command want_status want_err <<<"$row"
+      status=0
+      out=$(printf '%s\n' "$command" | "$prefix/bin/cadhost" --load "$module" --script - 2>&1) || status=$?
+      [ "$status" = "$want_status" ] && grep -qF -- "contract violation: $want_err" <<<"$out" ||
+        fail "$command of $module: exit $status (not $want_status): $out"
+    done
+  done
   # A case that fails is reported as failed.
   cp -r "$example/tests/count_and_lock" "$work/broken"
   echo "a line the transcript lacks" >>"$work/broken/expected.out"
