@@ -121,6 +121,12 @@ TEST(Matrix, InverseUndoesTheTransform) {
   flat.entry[2][2] = 0;
   EXPECT_TRUE(flat.isSingular());
   EXPECT_FALSE(m.isSingular());
+  // Singular relative to the axes' lengths: a small uniform scale has an inverse.
+  EXPECT_FALSE(AcGeMatrix3d::scaling(1e-5).isSingular());
+  AcGeMatrix3d smallFlat = AcGeMatrix3d::scaling(1e-4);  // its Z axis almost along X
+  smallFlat.entry[0][2] = 1e-4;
+  smallFlat.entry[2][2] = 1e-20;
+  EXPECT_TRUE(smallFlat.isSingular());
   EXPECT_TRUE(near(flat.inverse(), AcGeMatrix3d::kIdentity));  // no infinities
 }
 
@@ -162,6 +168,9 @@ TEST(Matrix, UniformlyScaledOrthogonalCases) {
       {"shear of equal axis lengths",
        rows({1, 0.6, 0, 0, 0, 0.8, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}), false},
       {"slightly off length", rows({1, 0, 0, 0, 0, 1 + 1e-9, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}), false},
+      // The lengths are compared relative to the longest, at any scale.
+      {"slightly off length at a very small scale",
+       rows({1e-6, 0, 0, 0, 0, 1e-6 * (1 + 1e-9), 0, 0, 0, 0, 1e-6, 0, 0, 0, 0, 1}), false},
       {"zero", rows({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}), false},
       {"flattened", rows({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}), false},
       {"not a number in the Y axis", rows({1, nan, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}), false},
