@@ -102,4 +102,29 @@ TEST_F(TrackingTest, SecondDeleteIsCaughtWithoutAFreeList) {
   EXPECT_NE(v[0].find("delete of an object already deleted"), std::string::npos) << v[0];
 }
 
+// A module's class may have another base before the host's: its object made with
+// new starts inside the block that new gave, not at its start, and enters the drawing.
+struct Tag {
+  virtual ~Tag() = default;
+  long tag = 7;
+};
+class TaggedLine : public Tag, public AcDbLine {};
+
+TEST_F(TrackingTest, AnObjectMadeWithNewEntersWhereverItsHostBaseLies) {
+  load(kLines);
+  AcDbBlockTableRecord* space = nullptr;
+  AcDbBlockTable* table = nullptr;
+  ASSERT_EQ(db->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+  ASSERT_EQ(table->getAt("*Model_Space", space, AcDb::kForWrite), Acad::eOk);
+  table->close();
+  TaggedLine* line = new TaggedLine;
+  ASSERT_NE(static_cast<void*>(static_cast<AcDbObject*>(line)), static_cast<void*>(line));
+  AcDbObjectId id;
+  EXPECT_EQ(space->appendAcDbEntity(id, line), Acad::eOk);
+  EXPECT_EQ(line->close(), Acad::eOk);
+  EXPECT_EQ(space->close(), Acad::eOk);
+  hoststrict::commandEnded("TAGGED");
+  EXPECT_EQ(taken(), std::vector<std::string>{});
+}
+
 }  // namespace
