@@ -9,6 +9,7 @@ DIR/cases.py holds CASES, a list of dicts:
   drawing   a file in DIR to open (absent: a new drawing)
   status    cadhost's exit status
   err       a regex standard error must match (re.search); absent: it must be empty
+  out       a regex standard output must match (re.search); absent: not checked
   saved     True: a drawing is saved, reads back with exit 0 and saves to the same text;
             False: none is saved; absent: True for status 0 and 2, else False
   args      extra cadhost arguments (a list)
@@ -97,6 +98,8 @@ def check_case(case, options, tmp):
             failures.append("standard error does not match %r" % case["err"])
     elif proc.stderr:
         failures.append("standard error is not empty")
+    if "out" in case and not re.search(case["out"], proc.stdout):
+        failures.append("standard output does not match %r:\n%s" % (case["out"], proc.stdout))
     want_saved = case.get("saved", case["status"] in (0, 2))
     kept = None
     if "keep" in case and not want_saved:

@@ -5,6 +5,7 @@ REFUSED = r"which the drawing file cannot hold; refused, nothing changed"
 NOT_FINITE = r"a number that is not finite \((nan|-?inf)\), " + REFUSED
 NOT_UTF8 = r"text that is not UTF-8 \(\"[^\"]*\\x[0-9a-f]{2}[^\"]*\"\), " + REFUSED
 SAVING = r"change to the drawing while it is saved; refused, nothing changed"
+WAS_OPEN_FOR_READ = r"\[11\]"  # the status of a refused change (Acad::eWasOpenForRead)
 NUL = r"line \d+, column \d+: %s \"[^\"]*\\u0000[^\"]*\" holds U\+0000"
 DELETED = r"id of handle 4: an id of a database already deleted; refused"
 
@@ -77,11 +78,15 @@ CASES = [
      "status": 1, "err": r"handle \w+: field 1 refers to an object of a deleted drawing"},
     # Changes to the drawing from inside the save.
     {"name": "an entity appended during the save", "script": "MUSAVEAPPEND\n", "status": 2,
-     "err": r"open for write: AcDbBlockTableRecord 8: " + SAVING},
+     "err": r"open for write: AcDbBlockTableRecord 8: " + SAVING,
+     "out": r"appended during the save: no\n"},
     {"name": "an entity erased during the save", "script": "MUSAVEERASE\n", "status": 2,
-     "err": r"open for write: AcDbLine \w+: " + SAVING},
+     "err": r"open for write: AcDbLine \w+: " + SAVING,
+     "out": r"open for write during the save " + WAS_OPEN_FOR_READ},
     {"name": "an object saved upgrading its own open", "script": "MUSAVEUPGRADE\n", "status": 2,
-     "err": r"upgradeOpen: MuFiled \w+: " + SAVING},
+     "err": r"upgradeOpen: MuFiled \w+: " + SAVING,
+     "out": r"upgradeOpen during the save " + WAS_OPEN_FOR_READ},
     {"name": "a system variable set during the save", "script": "MUSAVESETVAR\n", "status": 2,
-     "err": r"acedSetVar: system variable CMDDIA: " + SAVING},
+     "err": r"acedSetVar: system variable CMDDIA: " + SAVING,
+     "out": r"acedSetVar during the save \[-5001\]"},  # RTERROR
 ]
