@@ -51,7 +51,9 @@ CASES = [
      "err": V + r"delete: the working drawing: deleted by module misuse_life in command MUDELDRAWING; the host keeps it$"},
     {"name": "setWorkingDatabase(nullptr)",
      "script": "MUNULLDRAWING\nMULINE\n", "status": 2,
-     "err": V + r"setWorkingDatabase: null: the working drawing cannot be none \(module misuse_life in command MUNULLDRAWING\); refused"},
+     "err": V + r"setWorkingDatabase: null: the working drawing cannot be none \(module misuse_life in command MUNULLDRAWING\); refused",
+     # The drawing stays the working one, in the command and after it.
+     "out": r"Command: MUNULLDRAWING\nline added to the drawing\nCommand: MULINE\nline added to the drawing"},
     {"name": "the working drawing left swapped for a side database",
      "script": "MUSWAPSIDE\nMULINE\n", "status": 2,
      "err": V + r"MUSWAPSIDE: the working drawing: changed by the command and not set back when it returned; the host set it back\n$"},

@@ -42,8 +42,12 @@ void addLine() {
   if (es != Acad::eOk) return;
   AcDbLine* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(3, 4, 0));
   AcDbObjectId id;
-  if (space->appendAcDbEntity(id, line) == Acad::eOk) line->close();
-  else delete line;
+  if (space->appendAcDbEntity(id, line) == Acad::eOk) {
+    line->close();
+    acutPrintf("\nline added to the drawing");
+  } else {
+    delete line;
+  }
   space->close();
 }
 
