@@ -141,6 +141,28 @@ TEST_F(ProxyTest, DeletedClassLeavesProxiesThatSaveTheSameEntries) {
   EXPECT_EQ(save(), after);
 }
 
+// A careless module points its class's descriptor elsewhere (here its parent's)
+// before the host deletes the class: the objects entered as of that class become
+// proxies all the same.
+TEST_F(ProxyTest, ObjectsEnteredAsADeletedClassBecomeProxiesWhateverTheirIsASays) {
+  AcRxClass* cls = newAcRxClass("TestThing", "AcDbObject", 0, &TestThing::make, "TESTTHING",
+                                "TESTAPP");
+  acrxBuildClassHierarchy();
+  TestThing::gClass = cls;
+  load(kModuleObjects);
+  TestThing::gClass = AcDbObject::desc();
+  deleteAcRxClass(cls);
+  TestThing::gClass = nullptr;
+  for (const char* handle : {"F1", "F3"}) {
+    AcDbObject* o = nullptr;
+    ASSERT_EQ(acdbOpenAcDbObject(o, idOf(handle), AcDb::kForRead, true), Acad::eOk);
+    AcDbProxyObject* proxy = AcDbProxyObject::cast(o);
+    EXPECT_NE(proxy, nullptr) << handle;
+    if (proxy) EXPECT_STREQ(proxy->originalClassName(), "TestThing");
+    o->close();
+  }
+}
+
 // Proxies that stand for the same application or class share its texts: a text
 // a module was given stays good, and lent, after the proxy it came from is gone,
 // and a text with a NUL inside saves whole.
