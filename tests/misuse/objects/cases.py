@@ -42,7 +42,9 @@ CASES = [
      "script": "MUCOPYSELF\nLOAD ./misuse_objects_twin.so\nUNLOAD misuse_objects_twin\n"
                "MUSTACKAPPEND\n",
      "status": 2,
-     "err": r"contract violation: newAcRxClass: class MuObjectsThing: registered already by "
+     # The first copy keeps its class and commands when the second one unloads.
+     "err": r"^contract violation: newAcRxClass: class MuObjectsThing: registered already by "
             r"module misuse_objects \(is this a second copy of it under another name\?\); "
-            r"refused"},
+            r"refused\ncontract violation: appendAcDbEntity: new AcDbLine: an object not made "
+            r"with new"},
 ]
