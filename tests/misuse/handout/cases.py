@@ -13,7 +13,9 @@ def case(name, command, err, status=2, **more):
 CASES = [
     # copies given back twice
     case("a getName copy freed twice", "MUFREENAMETWICE",
-         V + r"free: copy of host text of the name of AcDbLayerTableRecord \w+: " + TWICE),
+         # one violation, and the copy kept out of the heap (the command says when not)
+         r"^" + V + r"free: copy of host text of the name of AcDbLayerTableRecord \w+: " + TWICE +
+         r"\n$"),
     case("an acedGetVar text freed twice", "MUFREEVARTWICE",
          V + r"free: copy of host text of the value of system variable PROJECTNAME: " + TWICE,
          drawing="projectname.json"),

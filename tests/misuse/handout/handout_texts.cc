@@ -2,6 +2,7 @@
 // lent text freed or deleted, result-buffer records holding strings that are not
 // the module's to free. One command a mistake; each ends in a violation and the
 // host's heap intact.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,8 +21,15 @@ void freeNameTwiceCommand() {
   char* name = nullptr;
   layer->getName(name);
   layer->close();
+  if (!name) return;
+  size_t size = std::strlen(name) + 1;
   free(name);
   free(name);
+  // The host keeps the copy out of the heap until the command ends: a block of its
+  // size made now is another one.
+  char* next = static_cast<char*>(malloc(size));
+  if (next == name) std::fprintf(stderr, "MUFREENAMETWICE: the copy went back to the heap\n");
+  free(next);
 }
 
 void freeVarTwiceCommand() {
