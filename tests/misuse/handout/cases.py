@@ -11,6 +11,8 @@ def case(name, command, err, status=2, **more):
 
 
 CASES = [
+    {"name": "many copies given back rightly, more than the host keeps past a command",
+     "script": "MUFREEMANYCOPIES\n", "status": 0},
     # copies given back twice
     case("a getName copy freed twice", "MUFREENAMETWICE",
          # one violation, and the copy kept out of the heap (the command says when not)

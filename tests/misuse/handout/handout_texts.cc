@@ -137,9 +137,23 @@ void rbFreedCommand() {
   releaseWith(text);
 }
 
+// No mistake: more copies given back in one command than the host keeps past its
+// end, so that the host frees the oldest, each the way it was made.
+void freeManyCopiesCommand() {
+  AcDbLayerTableRecord* layer = openLayerZero();
+  if (!layer) return;
+  for (int i = 0; i < 1500; ++i) {
+    char* name = nullptr;
+    layer->getName(name);
+    free(name);
+  }
+  layer->close();
+}
+
 }  // namespace
 
 void addTextCommands(AcEdCommandStack* stack) {
+  add(stack, "MUFREEMANYCOPIES", freeManyCopiesCommand);
   add(stack, "MUFREENAMETWICE", freeNameTwiceCommand);
   add(stack, "MUFREEVARTWICE", freeVarTwiceCommand);
   add(stack, "MUDELETECOPY", deleteNameCommand);
