@@ -84,14 +84,17 @@ TEST_F(BrepTest, ADeletedElementRefusesUse) {
             "A1 edge 1: use of an entity already deleted");
 }
 
-// The memory stays its owner's: freeing it afterwards is no double free.
+// The memory stays its owner's, and out of the quarantine: deleting it again is the
+// same fault, and freeing it afterwards is no double free.
 TEST_F(BrepTest, DeletingMemoryTheHostDidNotHandOutFreesNothing) {
   void* foreign = std::malloc(sizeof(AcBrBrep));
   void* volatile unknown = foreign;  // hides from the compiler that it is no element
   AcBrEntity::operator delete(unknown);
-  EXPECT_EQ(taken(), (std::vector<std::string>{
-                         "contract violation: delete: boundary representation entity: not a host "
-                         "allocation, or already given back"}));
+  AcBrEntity::operator delete(unknown);
+  const std::string notHanded =
+      "contract violation: delete: boundary representation entity: not a host allocation, or "
+      "already given back";
+  EXPECT_EQ(taken(), (std::vector<std::string>{notHanded, notHanded}));
   std::free(foreign);
 }
 
