@@ -171,12 +171,13 @@ TEST_F(FaultTest, EntityNameFaultLeavesTheIdAsPassed) {
   struct Case {
     const char* fault;
     Acad::ErrorStatus line;  // the status for the line's name
-    const char* lineGives;   // the handle of the id it gives, or "" for the id as passed
+    const char* lineGives;   // the handle of the id it gives, "null", or "" for the id as passed
     Acad::ErrorStatus ref;
   } cases[] = {
       {"acdbGetObjectId=5", Acad::ErrorStatus(5), "", Acad::ErrorStatus(5)},
       {"acdbGetObjectId:53=5", Acad::ErrorStatus(5), "", Acad::eOk},
       {"acdbGetObjectId:53=@56", Acad::eOk, "56", Acad::eOk},
+      {"acdbGetObjectId:53=null", Acad::eOk, "null", Acad::eOk},
       {"acdbGetObjectId#2=5", Acad::eOk, "53", Acad::ErrorStatus(5)},
   };
   for (const Case& c : cases) {
@@ -185,7 +186,9 @@ TEST_F(FaultTest, EntityNameFaultLeavesTheIdAsPassed) {
     arm(c.fault);
     AcDbObjectId id = idOf("55");  // whatever the caller had before
     EXPECT_EQ(acdbGetObjectId(id, line), c.line);
-    EXPECT_EQ(id, *c.lineGives ? idOf(c.lineGives) : idOf("55"));
+    EXPECT_EQ(id, std::string(c.lineGives) == "null" ? AcDbObjectId::kNull
+                  : *c.lineGives                    ? idOf(c.lineGives)
+                                                    : idOf("55"));
     id = idOf("55");
     EXPECT_EQ(acdbGetObjectId(id, ref), c.ref);
     EXPECT_EQ(id, c.ref == Acad::eOk ? idOf("54") : idOf("55"));
