@@ -26,16 +26,23 @@ const char* const kLines = R"({
   ] } ]
 })";
 
+// Model space open for write, or null.
+AcDbBlockTableRecord* modelSpaceForWrite(AcDbDatabase* db) {
+  AcDbBlockTable* table = nullptr;
+  if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return nullptr;
+  AcDbBlockTableRecord* space = nullptr;
+  Acad::ErrorStatus es = table->getAt("*Model_Space", space, AcDb::kForWrite);
+  table->close();
+  return es == Acad::eOk ? space : nullptr;
+}
+
 // Of 300 new objects (more than the list sweeps at), those deleted or added leave
 // no report; the others are reported once each, in the order they were made, and
 // not again at the next command.
 TEST_F(TrackingTest, ObjectsMadeAndLeftAreReportedOnceInTheOrderMade) {
   load(kLines);
-  AcDbBlockTableRecord* space = nullptr;
-  AcDbBlockTable* table = nullptr;
-  ASSERT_EQ(db->getBlockTable(table, AcDb::kForRead), Acad::eOk);
-  ASSERT_EQ(table->getAt("*Model_Space", space, AcDb::kForWrite), Acad::eOk);
-  table->close();
+  AcDbBlockTableRecord* space = modelSpaceForWrite(db);
+  ASSERT_NE(space, nullptr);
   std::vector<AcDbLine*> lines;
   for (int i = 0; i < 300; ++i) lines.push_back(new AcDbLine);
   std::vector<std::string> expected;
@@ -112,11 +119,8 @@ class TaggedLine : public Tag, public AcDbLine {};
 
 TEST_F(TrackingTest, AnObjectMadeWithNewEntersWhereverItsHostBaseLies) {
   load(kLines);
-  AcDbBlockTableRecord* space = nullptr;
-  AcDbBlockTable* table = nullptr;
-  ASSERT_EQ(db->getBlockTable(table, AcDb::kForRead), Acad::eOk);
-  ASSERT_EQ(table->getAt("*Model_Space", space, AcDb::kForWrite), Acad::eOk);
-  table->close();
+  AcDbBlockTableRecord* space = modelSpaceForWrite(db);
+  ASSERT_NE(space, nullptr);
   TaggedLine* line = new TaggedLine;
   ASSERT_NE(static_cast<void*>(static_cast<AcDbObject*>(line)), static_cast<void*>(line));
   AcDbObjectId id;
