@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "acdb15/entry_text.h"
+#include "acdb15/object_state.h"
+#include "acdb15/proxy_data.h"
 #include "db_test_support.h"
 #include "dbents.h"
 #include "dbproxy.h"
@@ -170,6 +173,32 @@ TEST_F(ProxyGraphicsTest, AProxyAmongTheGraphicsKeepsItsOwnData) {
   EXPECT_EQ(AcDbLine::cast(static_cast<AcDbEntity*>(lines[0]))->endPoint(), AcGePoint3d(3, 0, 0));
   delete static_cast<AcDbEntity*>(lines[0]);
   delete nested;
+}
+
+// A graphics entity that cannot be filed (here: filed for another drawing, so that
+// its layer is an object of another drawing) stops the filing of the list, as
+// text and as values alike, with the entity's reason.
+TEST_F(ProxyGraphicsTest, AnEntityThatCannotBeFiledStopsTheList) {
+  load(kLaterNames);
+  ASSERT_NE(db, nullptr);
+  std::string error;
+  AcDbDatabase* other = hostdb::readDrawingText("{}", "other.json", &error);
+  ASSERT_NE(other, nullptr) << error;
+  AcDbProxyEntity* proxy = openFor<AcDbProxyEntity>(idOf("E1"), AcDb::kForRead);
+  ASSERT_NE(proxy, nullptr);
+  const hostdb::ProxyGraphics& graphics = AcDbObjectState::proxyData(proxy).graphics;
+  for (bool asText : {true, false}) {
+    hostdb::EntryText text;
+    text.open(0);
+    hjson::Value entry = hjson::Value::object();
+    hostdb::DrawingFiler filer = asText ? hostdb::DrawingFiler(other, &text, proxy)
+                                        : hostdb::DrawingFiler(other, &entry, proxy);
+    error.clear();
+    EXPECT_FALSE(graphics.file(&filer, &error)) << (asText ? "text" : "values");
+    EXPECT_EQ(error, "\"layer\" refers to an object of another drawing") << (asText ? "text" : "values");
+  }
+  proxy->close();
+  delete other;
 }
 
 }  // namespace
