@@ -56,6 +56,13 @@ TEST_F(ReaderSyntax, TextThatIsNoJsonIsRefusedAtItsPlace) {
        "line 1, column 20: four hexadecimal digits expected after \\u"},
       {"{\"sysvars\": {\"A\": \"abc", "line 1, column 23: string not closed"},
       {"{\"a\":\n[1,\n{\"b\": }]}", "line 3, column 7: a value expected, found '}'"},
+      // A zero byte alone after the document is text after it, as the two above are.
+      {std::string("{\"tilemode\": 1}\0", 16),
+       "line 1, column 16: unexpected text after the document (byte 0x00)"},
+      // DEL is a control character: named by its value, never shown raw.
+      {"{\"tilemode\": \x7f}", "line 1, column 14: a value expected, found byte 0x7F"},
+      // Lines that end in CR LF: the place is that of the value, on its own line.
+      {"{\"tilemode\":\r\n  2}", "line 2, column 3: \"tilemode\" must be 0 or 1"},
   };
   for (const Row& row : rows) EXPECT_EQ(refusal(row.text), std::string("bad.json: ") + row.error) << row.text;
 }
@@ -248,6 +255,33 @@ TEST_F(ReaderSyntax, DuplicateKeysAreRefusedAtEveryLevel) {
             nullptr);
 }
 
+// A system variable is a 16-bit integer or a text, each saved as it was read
+// (CMDDIA held as a text stays a text); anything else is refused at its place.
+TEST_F(ReaderSyntax, SystemVariablesAreSixteenBitIntegersOrTexts) {
+  ASSERT_NE(load("{\"sysvars\": {\"TOP\": 32767, \"BOTTOM\": -32768, \"CMDDIA\": \"1\", "
+                 "\"USERS1\": \"a note\"}}"),
+            nullptr);
+  std::string saved = save();
+  for (const char* member : {"\"TOP\": 32767", "\"BOTTOM\": -32768", "\"CMDDIA\": \"1\"",
+                             "\"USERS1\": \"a note\""})
+    EXPECT_NE(saved.find(member), std::string::npos) << member << "\n" << saved;
+  struct Row {
+    std::string value;
+    const char* error;
+  };
+  const Row rows[] = {
+      {"32768", "line 1, column 19: system variable \"A\" must be a 16-bit integer or a string"},
+      {"-32769", "line 1, column 19: system variable \"A\" must be a 16-bit integer or a string"},
+      {"1.5", "line 1, column 19: system variable \"A\" must be a 16-bit integer or a string"},
+      {"\"a\\u0000b\"",
+       "line 1, column 19: system variable \"a\\u0000b\" holds U+0000, which no text of a drawing "
+       "may hold"},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(refusal("{\"sysvars\": {\"A\": " + row.value + "}}"), std::string("bad.json: ") + row.error)
+        << row.value;
+}
+
 TEST_F(ReaderSyntax, DeepNestingIsRefusedBeforeTheStackRunsOut) {
   // Deep enough that a parser recursing once a level, unbounded, would overflow
   // its stack: the refusal at 1000 levels comes first.
@@ -255,6 +289,15 @@ TEST_F(ReaderSyntax, DeepNestingIsRefusedBeforeTheStackRunsOut) {
     std::string deep = prefix + std::string(100000, '[');
     std::string error = refusal(deep);
     EXPECT_NE(error.find("nesting deeper than 1000 levels"), std::string::npos) << prefix << error;
+  }
+  // The limit itself: the drawing's object and 999 lists inside it are read, one
+  // list more is refused.
+  for (int lists : {999, 1000}) {
+    std::string text = "{\"unknown\": " + std::string(lists, '[') + std::string(lists, ']') + "}";
+    std::string error;
+    AcDbDatabase* read = hostdb::readDrawingText(text, "deep.json", &error);
+    EXPECT_EQ(read != nullptr, lists == 999) << lists << " " << error;
+    delete read;
   }
   std::string fine = "{\"assembly\": {\"name\": \"A\", \"x\": " + std::string(900, '[') +
                      std::string(900, ']') + "}}";
