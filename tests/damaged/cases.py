@@ -261,6 +261,8 @@ CASES = [
         {"type": "object", "class": "AcDbLine", "application": "X"})), "refuse"),
     ("object_of_an_absent_module", changed(set_in(["namedObjects", "entries", "H"],
         {"type": "object", "class": "GoneObject", "application": "GONE", "fields": [1, "a"]})), "open"),
+    # A name longer than the reader's first blocks of text.
+    ("layer_name_of_five_thousand_letters", changed(lambda d: d["layers"].append({"name": "L" * 5000})), "open"),
 ]
 
 
@@ -399,6 +401,13 @@ MESSAGES = [
         {"type": "circle", "radius": 0})), PLACE + r"the radius of a circle must be greater than 0"),
     ("edge_without_radius", changed(lambda d: model(d)[1]["edges"].append({"type": "circle"})),
      PLACE + r"the radius of an edge must be greater than 0"),
+    # A longer key that begins with a field's name is not that field.
+    ("circle_of_radius_zero_after_a_longer_key",
+     changed(lambda d: model(d).append({"type": "circle", "radiusOld": 1, "radius": 0})),
+     PLACE + r"the radius of a circle must be greater than 0"),
+    # Two bytes of a byte order mark are no mark: the text starts with them.
+    ("file_of_half_a_byte_order_mark_alone", raw(b"\xef\xbb"),
+     r"line 1, column 1: a value expected, found byte 0xEF"),
 ]
 
 CASES += [(name, make, "refuse", message) for name, make, message in MESSAGES]
