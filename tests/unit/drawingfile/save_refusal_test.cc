@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "dbdict.h"
 #include "dbents.h"
@@ -14,7 +16,7 @@
 
 namespace {
 
-// A module's object that files one id, which may be set to anything.
+// A module's object that files one id and one text, which may be set to anything.
 class PointerThing : public AcDbObject {
  public:
   static AcRxClass* gClass;
@@ -24,15 +26,21 @@ class PointerThing : public AcDbObject {
     Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer);
     if (es != Acad::eOk) return es;
     filer->writeSoftPointerId(mPointer);
+    filer->writeString(mText.c_str());
     return filer->filerStatus();
   }
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override {
     Acad::ErrorStatus es = AcDbObject::dwgInFields(filer);
     if (es != Acad::eOk) return es;
     filer->readSoftPointerId(&mPointer);
+    char* text = nullptr;
+    filer->readString(&text);
+    if (text) mText = text;
+    std::free(text);
     return filer->filerStatus();
   }
   AcDbObjectId mPointer;
+  std::string mText;
 };
 AcRxClass* PointerThing::gClass = nullptr;
 
@@ -83,7 +91,7 @@ class SaveRefusal : public dbtest::StrictTest {
 const char* const kDrawing = R"({"namedObjects": {"entries": {
   "OUTER": {"type": "dictionary", "handle": "50", "entries": {
     "INNER": {"type": "dictionary", "handle": "51", "entries": {
-      "P": {"type": "object", "class": "PointerThing", "handle": "52", "fields": [null]}}}}}}}})";
+      "P": {"type": "object", "class": "PointerThing", "handle": "52", "fields": [null, ""]}}}}}}}})";
 
 TEST_F(SaveRefusal, WhatTheFileCannotHoldIsNamed) {
   struct Row {
@@ -105,6 +113,15 @@ TEST_F(SaveRefusal, WhatTheFileCannotHoldIsNamed) {
          *handle = "52";
        },
        "field 0 refers to an object of another drawing"},
+      {"a module's text that is not UTF-8",
+       [](SaveRefusal* t, std::string* handle) {
+         AcDbObject* o = nullptr;
+         ASSERT_EQ(acdbOpenAcDbObject(o, t->idOf("52"), AcDb::kForWrite), Acad::eOk);
+         static_cast<PointerThing*>(o)->mText = "caf\xe9";
+         o->close();
+         *handle = "52";
+       },
+       "field 1 cannot be saved: text that is not UTF-8 (\"caf\\xe9\")"},
       {"an entity of a class the file has no type for",
        [](SaveRefusal* t, std::string* handle) {
          AcDbObjectId id = t->append(new ShapeThing);
