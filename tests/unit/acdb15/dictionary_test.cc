@@ -64,6 +64,30 @@ TEST_F(DictionaryTest, SetAtPutsANewObjectIntoTheDrawing) {
   EXPECT_EQ(text.find("\"ZED\""), std::string::npos) << text;
 }
 
+// An entry removed, its object put back under another name: the object is saved
+// once, under the name of now.
+TEST_F(DictionaryTest, AnObjectRemovedAndPutBackIsSavedUnderItsNewName) {
+  load(kNamed);
+  AcDbDictionary* named = nullptr;
+  ASSERT_EQ(db->getNamedObjectsDictionary(named, AcDb::kForWrite), Acad::eOk);
+  AcDbObject* xrecord = nullptr;
+  ASSERT_EQ(acdbOpenAcDbObject(xrecord, idOf("D3"), AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(named->remove("Mid"), Acad::eOk);
+  AcDbObjectId id;
+  EXPECT_EQ(named->setAt("BACK", xrecord, id), Acad::eOk);
+  EXPECT_EQ(id, idOf("D3"));
+  xrecord->close();
+  named->close();
+  std::string text = save();
+  EXPECT_EQ(text.find("\"Mid\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"BACK\": {"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\"handle\": \"D3\""), text.rfind("\"handle\": \"D3\"")) << text;
+  std::string error;
+  AcDbDatabase* read = hostdb::readDrawingText(text, "saved.json", &error);
+  EXPECT_NE(read, nullptr) << error;
+  delete read;
+}
+
 TEST_F(DictionaryTest, WriteWithoutAWriteOpenIsAViolation) {
   load(kNamed);
   AcDbDictionary* named = nullptr;
