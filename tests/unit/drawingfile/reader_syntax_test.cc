@@ -362,6 +362,7 @@ TEST_F(ReaderSyntax, AFieldNothingReadsIsAWarningOrWithStrictFieldsARefusal) {
       " \"layers\": [{\"name\": \"A\", \"lockd\": true}],\n"
       " \"blocks\": [{\"name\": \"*Model_Space\", \"entities\": [\n"
       "   {\"type\": \"line\", \"width\": 2},\n"
+      "   {\"type\": \"circle\", \"radius\": 1, \"extensionDictionary\": {\"sorted\": 1}},\n"
       "   {\"type\": \"proxyEntity\", \"appData\": [1], \"graphics\": [{\"type\": \"line\", \"wide\": 1}]}]}],\n"
       " \"namedObjects\": {\"entries\": {\"P\": {\"type\": \"proxyObject\", \"mine\": {\"k\": 1}},\n"
       "                                \"X\": {\"type\": \"xrecord\", \"extra\": null}}}}";
@@ -377,8 +378,9 @@ TEST_F(ReaderSyntax, AFieldNothingReadsIsAWarningOrWithStrictFieldsARefusal) {
                           "d.json: line 1, column 12: unknown field \"colour\"",
                           "d.json: line 2, column 36: unknown field \"lockd\"",
                           "d.json: line 4, column 30: unknown field \"width\"",
-                          "d.json: line 5, column 82: unknown field \"wide\"",
-                          "d.json: line 7, column 67: unknown field \"extra\"",
+                          "d.json: line 5, column 70: unknown field \"sorted\"",
+                          "d.json: line 6, column 82: unknown field \"wide\"",
+                          "d.json: line 8, column 67: unknown field \"extra\"",
                       }));
   options.strictFields = true;
   EXPECT_EQ(refusal(text, options), "bad.json: line 1, column 12: unknown field \"colour\"");
