@@ -405,6 +405,11 @@ MESSAGES = [
     ("circle_of_radius_zero_after_a_longer_key",
      changed(lambda d: model(d).append({"type": "circle", "radiusOld": 1, "radius": 0})),
      PLACE + r"the radius of a circle must be greater than 0"),
+    # A record's name is a text of one character at least.
+    ("layer_of_an_empty_name", changed(lambda d: d["layers"].append({"name": ""})),
+     PLACE + r'a layer needs a "name" string'),
+    ("block_of_an_empty_name", changed(lambda d: d["blocks"].append({"name": "", "entities": []})),
+     PLACE + r'a block needs a "name" string'),
     # Two bytes of a byte order mark are no mark: the text starts with them.
     ("file_of_half_a_byte_order_mark_alone", raw(b"\xef\xbb"),
      r"line 1, column 1: a value expected, found byte 0xEF"),
