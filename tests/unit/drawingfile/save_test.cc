@@ -128,10 +128,11 @@ TEST_F(SaveTest, TemporariesOfEndedRunsAreRemovedOthersKept) {
   write(stale, "half a drawing");
   write(live, "another run's save");
   write(folder + "/d.json.tmp12x", "not of our naming");
+  write(stale + "x", "not of our naming, of an ended run's number");
   write(folder + "/e.json.tmp1", "another file's");
   ASSERT_TRUE(hostdb::writeDrawingFile(db, path, &error)) << error;
   std::vector<std::string> expected = {"d.json", fs::path(live).filename().string(), "d.json.tmp12x",
-                                       "e.json.tmp1"};
+                                       fs::path(stale + "x").filename().string(), "e.json.tmp1"};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(files(), expected);
 }
