@@ -52,6 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"HandleTwice",
                     ENTITY("{\"type\": \"line\", \"handle\": \"2a\"}, {\"type\": \"line\", \"handle\": \"2A\"}"),
                     "bad.json: line 1, column 112: handle 2A is used twice"},
+        RefusedCase{"ObjectHandleTwice",
+                    "{\"namedObjects\": {\"entries\": {\"A\": {\"type\": \"xrecord\", \"handle\": \"2A\"}, "
+                    "\"B\": {\"type\": \"dictionary\", \"entries\": {\"C\": {\"type\": \"xrecord\", \"handle\": \"2a\"}}}}}}",
+                    "bad.json: line 1, column 148: handle 2A is used twice"},
         RefusedCase{"HandleNotHex", ENTITY("{\"type\": \"line\", \"handle\": \"2G\"}"),
                     "bad.json: line 1, column 78: \"handle\" must be a hexadecimal handle string"},
         RefusedCase{"MissingLayer", ENTITY("{\"type\": \"line\", \"layer\": \"NOPE\"}"),
