@@ -356,6 +356,22 @@ TEST_F(ReaderSyntax, KeysInAnyOrderMeanTheSameDrawing) {
             "bad.json: line 1, column 44: \"handle\" must come before \"entries\"");
 }
 
+// An entity keeps the layer and linetype it names: the defaults put in at the end
+// of the read go only where the file names none, whether layer "0" could be found
+// when the entity was read or not (here it is erased).
+TEST_F(ReaderSyntax, TheDefaultsGoOnlyWhereTheFileNamesNoRecord) {
+  ASSERT_NE(load(R"({"layers": [{"name": "0", "erased": true}, {"name": "WALLS"}],
+    "linetypes": [{"name": "ByLayer", "erased": true}, {"name": "DASHED"}],
+    "blocks": [{"name": "*Model_Space", "entities": [
+      {"type": "line", "handle": "2A", "layer": "WALLS", "linetype": "DASHED"},
+      {"type": "line", "handle": "2B"}]}]})"),
+            nullptr);
+  std::string saved = save();
+  EXPECT_NE(saved.find("\"handle\": \"2A\",\n          \"layer\": \"WALLS\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\"linetype\": \"DASHED\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\"handle\": \"2B\",\n          \"layer\": \"0\""), std::string::npos) << saved;
+}
+
 TEST_F(ReaderSyntax, AFieldNothingReadsIsAWarningOrWithStrictFieldsARefusal) {
   const std::string text =
       "{\"colour\": 1,\n"
