@@ -8,28 +8,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "fileio/file_replacement.h"
 #include "unit/acdb15/db_test_support.h"
+#include "unit/drawingfile/save_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // What fsync sees while a test watches it: at each sync of a plain file, the
 // text of the watched path then; a sync of a plain file may be made to fail.
@@ -51,7 +43,7 @@ extern "C" int fsync(int fd) {
   if (gWatch.on) {
     struct stat st;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-      gWatch.atPlainSync.push_back(contents(gWatch.path));
+      gWatch.atPlainSync.push_back(savetest::SaveFolderTest::contents(gWatch.path));
       if (gWatch.failPlainWith) {
         errno = gWatch.failPlainWith;
         return -1;
@@ -65,27 +57,17 @@ extern "C" int fsync(int fd) {
 
 namespace {
 
-class SaveFailure : public dbtest::StrictTest {
+class SaveFailure : public savetest::SaveFolderTest {
  protected:
   void SetUp() override {
-    dbtest::StrictTest::SetUp();
-    char dir[] = "/tmp/drawingfile_save_failureXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    folder = dir;
+    savetest::SaveFolderTest::SetUp();
     path = folder + "/d.json";
   }
   void TearDown() override {
     gWatch = SyncWatch();
-    fs::remove_all(folder);
-    dbtest::StrictTest::TearDown();
+    savetest::SaveFolderTest::TearDown();
   }
-  std::vector<std::string> files() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  std::string folder, path;
+  std::string path;
 };
 
 // A drawing of n lines, each on a line of its own in the saved text.
@@ -134,7 +116,7 @@ TEST_F(SaveFailure, WritesThatFailLeaveTheFileAndNoTemporary) {
   };
   for (const Row& row : rows) {
     ASSERT_NE(load(drawingOfLines(row.lines)), nullptr) << row.what;
-    std::ofstream(path) << "old";
+    write(path, "old");
     std::string error;
     {
       FileSizeLimit limit(row.limit);
@@ -150,32 +132,36 @@ TEST_F(SaveFailure, WritesThatFailLeaveTheFileAndNoTemporary) {
   EXPECT_EQ(contents(path), save());
 }
 
-TEST_F(SaveFailure, TheDataAreSyncedBeforeTheRenameAndTheFolderAfter) {
-  ASSERT_NE(load(drawingOfLines(3)), nullptr);
-  std::ofstream(path) << "old";
-  gWatch.path = path;
-  gWatch.on = true;
-  std::string error;
-  ASSERT_TRUE(hostdb::writeDrawingFile(db, path, &error)) << error;
-  gWatch.on = false;
-  // One sync of the temporary, while the file was still the old one.
-  EXPECT_EQ(gWatch.atPlainSync, std::vector<std::string>{"old"});
-  EXPECT_EQ(gWatch.folderSyncs, 1);
-  EXPECT_EQ(contents(path), save());
-}
-
-TEST_F(SaveFailure, ASyncThatFailsLeavesTheFileAsItWas) {
-  ASSERT_NE(load(drawingOfLines(3)), nullptr);
-  std::ofstream(path) << "old";
-  gWatch.path = path;
-  gWatch.failPlainWith = EIO;
-  gWatch.on = true;
-  std::string error;
-  EXPECT_FALSE(hostdb::writeDrawingFile(db, path, &error));
-  gWatch.on = false;
-  EXPECT_EQ(error, path + ": cannot be written: " + std::strerror(EIO));
-  EXPECT_EQ(contents(path), "old");
-  EXPECT_EQ(files(), std::vector<std::string>{"d.json"});
+// The temporary is synced once, while the file is still the old one, and the
+// folder after the rename; a sync of the data that fails stops the save there.
+TEST_F(SaveFailure, TheDataAreSyncedBeforeTheRename) {
+  struct Row {
+    const char* what;
+    int syncFailure;  // errno of the data's sync, or 0
+  };
+  const Row rows[] = {{"a sync that succeeds", 0}, {"a sync that fails", EIO}};
+  for (const Row& row : rows) {
+    ASSERT_NE(load(drawingOfLines(3)), nullptr) << row.what;
+    write(path, "old");
+    gWatch = SyncWatch();
+    gWatch.path = path;
+    gWatch.failPlainWith = row.syncFailure;
+    gWatch.on = true;
+    std::string error;
+    bool saved = hostdb::writeDrawingFile(db, path, &error);
+    gWatch.on = false;
+    EXPECT_EQ(gWatch.atPlainSync, std::vector<std::string>{"old"}) << row.what;
+    EXPECT_EQ(files(), std::vector<std::string>{"d.json"}) << row.what;
+    if (!row.syncFailure) {
+      EXPECT_TRUE(saved) << error;
+      EXPECT_EQ(gWatch.folderSyncs, 1);
+      EXPECT_EQ(contents(path), save());
+    } else {
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(error, path + ": cannot be written: " + std::strerror(row.syncFailure));
+      EXPECT_EQ(contents(path), "old");
+    }
+  }
 }
 
 TEST_F(SaveFailure, ATargetThatCannotBeReplacedIsLeftAndNoTemporary) {

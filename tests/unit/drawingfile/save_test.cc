@@ -17,40 +17,13 @@
 #include "dbsymtb.h"
 #include "fileio/file_replacement.h"
 #include "unit/acdb15/db_test_support.h"
+#include "unit/drawingfile/save_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class SaveTest : public dbtest::StrictTest {
- protected:
-  void SetUp() override {
-    dbtest::StrictTest::SetUp();
-    char dir[] = "/tmp/drawingfile_saveXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    folder = dir;
-  }
-  void TearDown() override {
-    fs::remove_all(folder);
-    dbtest::StrictTest::TearDown();
-  }
-  static std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  std::vector<std::string> files() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  void write(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
-  std::string folder;
-};
+using SaveTest = savetest::SaveFolderTest;
 
 const char* const kDrawing = R"({"layers": [{"name": "WALLS"}],
   "blocks": [{"name": "*Model_Space", "entities": [{"type": "line", "handle": "2A", "layer": "WALLS"}]}]})";
