@@ -13,6 +13,7 @@ import concurrent.futures
 import json
 import pathlib
 import queue
+import signal
 import subprocess
 import sys
 import threading
@@ -242,6 +243,11 @@ def row_of(slip, status, start=None, killers=(), note=""):
 
 
 if __name__ == "__main__":
+    # Ctrl-C and a plain kill stop the run alike, also one started in the background
+    # of a script, which starts with SIGINT ignored: nothing new starts, the slips
+    # under way end and are reverted.
+    signal.signal(signal.SIGINT, signal.default_int_handler)
+    signal.signal(signal.SIGTERM, signal.default_int_handler)
     try:
         sys.exit(main(sys.argv[1:]))
     except subprocess.SubprocessError as e:
