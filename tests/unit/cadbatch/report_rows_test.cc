@@ -131,3 +131,25 @@ TEST(ReportRows, MissingShardsAreNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReportRows, ShardsOfTheCommandLine) {
+  struct Case {
+    const char* text;
+    bool valid;
+    int index, count;
+  } cases[] = {
+      {"0/1", true, 0, 1}, {"2/3", true, 2, 3}, {"3/3", false, 0, 0}, {"1/0", false, 0, 0},
+      {"-1/3", false, 0, 0}, {"1/3x", false, 0, 0}, {"1/3 ", false, 0, 0}, {"1", false, 0, 0},
+      {"", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int index = -7, count = -7;
+    EXPECT_EQ(cadbatch::parseShard(c.text, &index, &count), c.valid) << c.text;
+    EXPECT_EQ(index, c.valid ? c.index : -7) << c.text;
+    EXPECT_EQ(count, c.valid ? c.count : -7) << c.text;
+  }
+}
+
+}  // namespace
