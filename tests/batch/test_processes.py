@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Tests of the processes cadbatch runs: what a cadhost started ends with it, when
-the time-out ends it and when the run itself is ended, seen through a cadhost that
-starts a process of its own and waits for it.
+"""Tests of the cadhost processes cadbatch runs, seen through a stand-in for cadhost
+(a script beside a copy of cadbatch) that acts for a drawing's run or for the copy
+of --in-place and runs the real cadhost otherwise: what a cadhost started ends with
+it, and what a copy that fails says.
 
 Run one group: test_processes.py GROUP (a TestCase name below); the build's folders
 come from the environment as for test_batch.py.
@@ -29,9 +30,9 @@ def gone(pid):
         return True
 
 
-class ProcessGroups(unittest.TestCase):
-    """The drawing's cadhost starts `sleep` and waits for it; cadbatch ends the
-    cadhost's process group, so the sleep ends too."""
+class StandIn(unittest.TestCase):
+    """A folder with a copy of cadbatch, a stand-in cadhost beside it, one drawing
+    (a.json) and an empty script."""
 
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="cadbatch_test_")
@@ -40,19 +41,56 @@ class ProcessGroups(unittest.TestCase):
         os.makedirs(bin_dir)
         shutil.copy(CADBATCH, bin_dir)
         self.cadbatch = os.path.join(bin_dir, "cadbatch")
-        self.pid_file = os.path.join(self.dir, "sleep.pid")
-        # Only a drawing's run waits; the check before the set and --version do not.
-        wrapper = os.path.join(bin_dir, "cadhost")
-        with open(wrapper, "w") as f:
-            f.write('#!/bin/sh\ncase " $* " in *" --drawing "*)\n'
-                    '  sleep 600 &\n  echo $! > %s.tmp && mv %s.tmp %s\n  wait\n  exit 0;;\n'
-                    'esac\nexec %s "$@"\n'
-                    % (self.pid_file, self.pid_file, self.pid_file, CADHOST))
-        os.chmod(wrapper, os.stat(wrapper).st_mode | stat.S_IXUSR)
         with open(os.path.join(self.dir, "a.json"), "w") as f:
             f.write("{}")
         with open(os.path.join(self.dir, "script.scr"), "w") as f:
             f.write("\n")
+
+    def stand_in(self, drawing='exec %s "$@"' % CADHOST, copy='exec %s "$@"' % CADHOST):
+        """cadhost as a shell script: `drawing` for a drawing's run (it has
+        --proxy-census), `copy` for the copy of --in-place, the real one otherwise."""
+        wrapper = os.path.join(self.dir, "bin", "cadhost")
+        with open(wrapper, "w") as f:
+            f.write('#!/bin/sh\ncase " $* " in\n'
+                    '  *" --proxy-census "*) %s;;\n'
+                    '  *" --drawing "*) %s;;\n'
+                    'esac\nexec %s "$@"\n' % (drawing, copy, CADHOST))
+        os.chmod(wrapper, os.stat(wrapper).st_mode | stat.S_IXUSR)
+
+    def run_batch(self, *extra, expect):
+        proc = subprocess.run([self.cadbatch, "--script", "script.scr", "--out", "out",
+                               "--report", "r.jsonl"] + list(extra) + ["a.json"],
+                              cwd=self.dir, capture_output=True, text=True, timeout=600)
+        self.assertEqual(proc.returncode, expect, proc.stderr)
+        return read_jsonl(os.path.join(self.dir, "r.jsonl"))
+
+
+class CopyFails(StandIn):
+    def test_a_copy_that_fails_says_why_and_leaves_the_input(self):
+        self.stand_in(drawing='echo "a line of a module" >&2; exec %s "$@"' % CADHOST,
+                      copy='echo "cadhost: cannot save a.json: No space left on device" >&2; '
+                           'exit 1')
+        rows = self.run_batch("--in-place", expect=2)
+        self.assertEqual([(r["outcome"], r["exit"], r["message"], r["result"]) for r in rows],
+                         [("refused", 1, "cannot save a.json: No space left on device", "")])
+        with open(os.path.join(self.dir, "a.json")) as f:
+            self.assertEqual(f.read(), "{}")
+        self.assertFalse(os.path.exists(os.path.join(self.dir, "out", "a.json")))
+        # Both cadhosts' lines are kept, the first run's first.
+        with open(os.path.join(self.dir, "out", "a.json.stderr")) as f:
+            errors = f.read()
+        self.assertRegex(errors, "a line of a module\n(.|\n)*No space left on device")
+
+
+class ProcessGroups(StandIn):
+    """The drawing's cadhost starts `sleep` and waits for it; cadbatch ends the
+    cadhost's process group, so the sleep ends too."""
+
+    def setUp(self):
+        super().setUp()
+        self.pid_file = os.path.join(self.dir, "sleep.pid")
+        self.stand_in(drawing="sleep 600 & echo $! > %s.tmp && mv %s.tmp %s; wait; exit 0"
+                      % (self.pid_file, self.pid_file, self.pid_file))
 
     def sleep_pid(self, proc):
         """The pid of the sleep the drawing's cadhost started, once it is there."""

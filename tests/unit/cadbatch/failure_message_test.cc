@@ -109,6 +109,17 @@ TEST(FailureMessage, FromFilesReadsOnlyWhatFollowsTheOffset) {
   EXPECT_EQ(cadbatch::failureMessageFromFiles(Outcome::kRefused, exited(1), 0, dir + "/none", 0,
                                               dir + "/none"),
             "");
+  // A transcript longer than the part read for its last line: its end is read.
+  {
+    FILE* t = std::fopen(transcriptPath.c_str(), "wb");
+    ASSERT_NE(t, nullptr);
+    for (int i = 0; i < 5000; ++i) std::fputs("Command: CLEAN\n", t);
+    std::fputs("Failed AcDbObject::close()\n\n", t);
+    std::fclose(t);
+  }
+  EXPECT_EQ(cadbatch::failureMessageFromFiles(Outcome::kAborted, exited(3), 0, errorsPath, 0,
+                                              transcriptPath),
+            "Failed AcDbObject::close()");
   std::remove(errorsPath.c_str());
   std::remove(transcriptPath.c_str());
 }
