@@ -316,6 +316,8 @@ class Inputs(SetFixture):
             ("no such input", script + ["nowhere"], "no such drawing or folder: nowhere"),
             ("census with a script", ["--census"] + script + ["set"], "--census runs no script"),
             ("census with a module", ["--census", "--load", "proxsweep", "set"], "loads no module"),
+            ("census in place", ["--census", "--in-place", "set"], "saves nothing"),
+            ("a shard with more", script + ["--shard", "1/3x", "set"], "--shard needs I/N"),
             ("no script", ["set"], "--script FILE is needed"),
             ("backup without in place", script + ["--backup", ".orig", "set"], "--backup goes with"),
             ("a shard out of range", script + ["--shard", "3/3", "set"], "--shard needs I/N"),
@@ -466,9 +468,17 @@ class Resume(SetFixture):
         args = run_args(self.manifest, "out", "--report", "r.jsonl", "set")
         cadbatch(args, self.dir, expect=2)
         first = {r["path"]: r["finished"] for r in read_jsonl(self.path("r.jsonl"))}
+        # A drawing damaged since: nothing of its first run passes for the second's.
+        damaged = sorted(p for p, d in self.drawings.items() if d["outcome"] == "done")[0]
+        with open(self.path(damaged), "w") as f:
+            f.write("{")
         cadbatch(args, self.dir, expect=2)
         for row in read_jsonl(self.path("r.jsonl")):
             self.assertGreater(row["finished"], first[row["path"]])
+            if row["path"] == damaged:
+                self.assertEqual((row["outcome"], row["before"], row["after"], row["result"]),
+                                 ("refused", None, None, ""))
+                self.assertFalse(os.path.exists(self.path("out", relative_result(damaged))))
 
 
 class Shards(SetFixture):
@@ -518,6 +528,12 @@ class Shards(SetFixture):
         self.assertIn("cadbatch: warning: no row of shard 1/3 is in the reports merged",
                       proc.stderr)
         self.assertNotIn("0/3", proc.stderr)
+
+        # Two shards have a log each as well.
+        proc = cadbatch([CADBATCH, "--census", "--out", "out", "--shard", "1/2", "set"], self.dir)
+        self.assertIn(proc.returncode, (0, 2), proc.stderr)
+        self.assertTrue(os.path.exists(self.path("out", "cadbatch.shard-1-of-2.jsonl")))
+        self.assertFalse(os.path.exists(self.path("out", "cadbatch.jsonl")))
 
     def test_reports_of_eight_columns_still_merge(self):
         old = ("path,outcome,exit,seconds,before,after,result,finished\n"
