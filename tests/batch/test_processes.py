@@ -133,6 +133,25 @@ class ProcessGroups(StandIn):
                     time.sleep(0.05)
                 self.assertTrue(gone(pid), "the sleep cadhost started outlived it")
 
+    def test_a_drawing_ended_with_the_run_has_no_row_when_resumed_either(self):
+        # The first run refuses the drawing; the resumed one runs it again and is
+        # ended while it runs: the earlier row is no longer the drawing's.
+        self.stand_in(drawing="exit 1")
+        self.assertEqual([r["outcome"] for r in self.run_batch(expect=2)], ["refused"])
+        self.stand_in(drawing="sleep 600 & echo $! > %s.tmp && mv %s.tmp %s; wait; exit 0"
+                      % (self.pid_file, self.pid_file, self.pid_file))
+        proc = subprocess.Popen([self.cadbatch, "--script", "script.scr", "--out", "out",
+                                 "--report", "r.jsonl", "--resume", "a.json"], cwd=self.dir,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.sleep_pid(proc)
+        proc.send_signal(signal.SIGTERM)
+        out, err = proc.communicate(timeout=120)
+        self.assertEqual(proc.returncode, 130, err)
+        self.assertEqual(read_jsonl(os.path.join(self.dir, "r.jsonl")), [])
+        self.assertRegex(out, r"(?m)^not run +1$")
+        log = read_jsonl(os.path.join(self.dir, "out", "cadbatch.jsonl"))
+        self.assertEqual([r for r in log if "fingerprint" not in r], [])
+
 
 if __name__ == "__main__":
     unittest.main()
