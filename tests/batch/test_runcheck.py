@@ -233,6 +233,15 @@ class RetryFailed(SetFixture):
         self.assertFalse(os.path.exists(self.path("out", "new.json.transcript")))
         self.assertRegex(proc.stdout, r"(?m)^not run +1$")
 
+        # Every row done, but a drawing left out: the set is not done.
+        os.makedirs(self.path("clean"))
+        shutil.copy(self.path(done[1]), self.path("clean", "a.json"))
+        clean = run_args(self.manifest, "out2", "clean")
+        cadbatch(clean, self.dir, expect=0)
+        shutil.copy(self.path(done[1]), self.path("clean", "b.json"))
+        proc = cadbatch(clean + ["--retry-failed"], self.dir, expect=2)
+        self.assertRegex(proc.stdout, r"(?m)^not run +1$")
+
 
 class CadhostArguments(SetFixture):
     """What cadbatch asks of each cadhost, seen by a cadhost that notes its arguments."""
