@@ -528,6 +528,14 @@ class Shards(SetFixture):
         self.assertIn("cadbatch: warning: no row of shard 1/3 is in the reports merged",
                       proc.stderr)
         self.assertNotIn("0/3", proc.stderr)
+        # Done rows only, with a shard missing: not whole either.
+        with open(self.path("done02.jsonl"), "w") as f:
+            f.writelines(json.dumps(r) + "\n" for r in merged
+                         if r["outcome"] == "done" and r["shard"] != "1/3")
+        proc = cadbatch([CADBATCH, "--merge-reports", "part2.csv", "done02.jsonl"], self.dir,
+                        expect=2)
+        self.assertIn("no row of shard 1/3", proc.stderr)
+        self.assertNotIn("Not done", proc.stdout)
 
         # Two shards have a log each as well.
         proc = cadbatch([CADBATCH, "--census", "--out", "out", "--shard", "1/2", "set"], self.dir)
