@@ -107,7 +107,7 @@ class ProcessGroups(StandIn):
     def test_the_time_out_and_the_end_of_the_run_reach_the_whole_group(self):
         table = [
             # name, extra arguments, signal sent to cadbatch, its exit status, outcome
-            ("the time-out", ["--timeout", "1"], None, 2, "timed out"),
+            ("the time-out", ["--timeout", "3"], None, 2, "timed out"),
             ("SIGTERM to the run", [], signal.SIGTERM, 130, None),
         ]
         for name, extra, end, status, outcome in table:
