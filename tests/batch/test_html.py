@@ -373,11 +373,13 @@ class HtmlOptions(unittest.TestCase):
                          len(self.manifest["drawings"]))
 
     def test_a_refused_drawing_keeps_no_after_picture_that_cadhost_drew(self):
-        # A module that does not load: cadhost still runs the script, draws and saves,
-        # and ends with 1. (The check before the set would refuse the run: the test
-        # hook passes it, as when the module's file changes after the check.)
+        # A module that does not load: cadhost still runs the script (its commands
+        # unknown, passed over), draws and saves, and ends with 1. (The check before
+        # the set would refuse the run: the test hook passes it, as when the module's
+        # file changes after the check.)
         args = [CADBATCH, "--load", os.path.join(self.dir, "absent.so"), "--script",
-                "script.scr", "--pictures", "--out", "out", "--report", "r.jsonl", "set"]
+                "script.scr", "--lenient-script", "--pictures", "--out", "out", "--report",
+                "r.jsonl", "set"]
         proc = subprocess.run(args, cwd=self.dir, env=dict(os.environ,
                                                           CADBATCH_TEST_FAULT="checkBeforeSet=1"),
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
