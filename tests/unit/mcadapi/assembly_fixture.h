@@ -24,7 +24,7 @@ inline std::string quarterTurnText(double x, double y) {
 
 // A solid "A1" and a line "A2" in model space, an erased solid "A3", and the
 // assembly
-//   Frame (quarter turn, then +10 in X)   sub-assembly
+//   Frame (quarter turn, then +10 in X)   sub-assembly, naming solid A1 too
 //     Bolt  (+5 in Y)  solid A1           leaf
 //     Nut                                 sub-assembly without components
 //   Plate  solid A1                       leaf
@@ -40,7 +40,8 @@ inline std::string assemblyDrawing() {
     { "type": "solid3d", "handle": "A3", "erased": true,
       "edges": [ { "type": "line", "start": [0,0,0], "end": [0,1,0] } ] } ] } ],
   "assembly": { "components": [
-    { "name": "Frame", "position": )" + quarterTurnText(10, 0) + R"(, "components": [
+    { "name": "Frame", "position": )" + quarterTurnText(10, 0) + R"(, "solid": "A1",
+      "components": [
         { "name": "Bolt", "position": )" + translationText(0, 5, 0) + R"(, "solid": "A1" },
         { "name": "Nut", "components": [] } ] },
     { "name": "Plate", "solid": "a1" },

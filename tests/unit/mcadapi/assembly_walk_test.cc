@@ -139,7 +139,8 @@ TEST_F(AssemblyWalk, NoBrepWithoutALiveSolidOfALeaf) {
   openDrawing(assemblyDrawing());
   Children top = topComponents();
   AcBrEntity* const marker = reinterpret_cast<AcBrEntity*>(&top);
-  // Frame (a sub-assembly), Ghost (no solid), Lost (no such handle), Gone (erased).
+  // Frame (a sub-assembly, though it names a live solid), Ghost (no solid), Lost (no
+  // such handle), Gone (erased).
   for (long i : {0L, 2L, 3L, 4L}) {
     AcBrEntity* entity = marker;
     EXPECT_EQ(amiGetBrepFromKey(top.keys[i], entity), amiFailure(kAmiNoBrepCode)) << i;

@@ -173,9 +173,15 @@ TEST_F(AssemblyFaults, NthCallOnlyFails) {
 
 TEST_F(AssemblyFaults, SucceedingStatusDoesNotHideTheCallsOwnFailure) {
   arm("amiGetBrepFromKey=0x80000001");
+  arm("amiGetCompChildren=0x80000001");
   AcBrEntity* entity = nullptr;
   EXPECT_EQ(amiGetBrepFromKey(mTop.keys[2], entity), amiFailure(kAmiNoBrepCode));  // Ghost
   EXPECT_EQ(entity, nullptr);
+  long count = -1;
+  AmiCompKey** keys = nullptr;
+  EXPECT_EQ(amiGetCompChildren(mFrame.keys[0], count, keys), amiFailure(kAmiNotLeafCode));  // Bolt
+  EXPECT_EQ(keys, nullptr);
+  EXPECT_EQ(count, -1);
 }
 
 TEST_F(AssemblyFaults, NullGivesNoPointerAndSuccess) {
@@ -193,6 +199,24 @@ TEST_F(AssemblyFaults, NullGivesNoPointerAndSuccess) {
   EXPECT_EQ(amiGetCompChildren(mTop.keys[0], count, keys), 0u);
   EXPECT_EQ(keys, nullptr);
   EXPECT_EQ(count, 0);
+
+  // The calls that give keys and the definition's children query.
+  AmiCompDefKey* def = master();
+  arm("amiGetMasterCompDef=null");
+  arm("amiGetCompDef=null");
+  arm("amiGetCompDefChildren=null");
+  AmiCompDefKey* key = reinterpret_cast<AmiCompDefKey*>(this);
+  EXPECT_EQ(amiGetMasterCompDef(key, nullptr, "Designer_Assemblies"), 0u);
+  EXPECT_EQ(key, nullptr);
+  key = reinterpret_cast<AmiCompDefKey*>(this);
+  EXPECT_EQ(amiGetCompDef(mFrame.keys[0], key), 0u);
+  EXPECT_EQ(key, nullptr);
+  count = 9;
+  keys = reinterpret_cast<AmiCompKey**>(this);
+  EXPECT_EQ(amiGetCompDefChildren(def, count, keys), 0u);
+  EXPECT_EQ(keys, nullptr);
+  EXPECT_EQ(count, 0);
+  def->release();
 }
 
 }  // namespace

@@ -107,6 +107,14 @@ TEST_F(KeyOwnership, NullForeignAndWrongKindKeysAreRefused) {
   int isLeaf = 7;
   EXPECT_EQ(amiIsCompDefLeafNode(reinterpret_cast<AmiCompDefKey*>(top.keys[0]), isLeaf), bad);
   EXPECT_EQ(isLeaf, 7);
+  // The two children queries, each given the other's kind of key.
+  long count = -1;
+  AmiCompKey** keys = nullptr;
+  EXPECT_EQ(amiGetCompChildren(reinterpret_cast<AmiCompKey*>(def), count, keys), bad);
+  EXPECT_EQ(amiGetCompDefChildren(reinterpret_cast<AmiCompDefKey*>(top.keys[0]), count, keys),
+            bad);
+  EXPECT_EQ(count, -1);
+  EXPECT_EQ(keys, nullptr);
   def->release();
   giveBack(top);
 }
