@@ -87,6 +87,20 @@ TEST_F(ClassRegistrationTest, AccessorFindsAClassRegisteredElsewhere) {
   EXPECT_EQ(classDictionary()->at("TzCleanedProxy"), nullptr);
 }
 
+TEST_F(ClassRegistrationTest, AccessorTakesOnlyAClassDescriptorUnderTheName) {
+  // An entry of the name that is no class descriptor (here a dictionary) is not
+  // taken for one: the accessor gives no descriptor.
+  AcRxObject* notAClass = acrxSysRegistry()->at("ServiceDictionary");
+  ASSERT_NE(notAClass, nullptr);
+  for (const ClassCase& c : kClasses) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(classDictionary()->at(c.name), nullptr);
+    classDictionary()->atPut(c.name, notAClass);
+    EXPECT_EQ(c.desc(), nullptr);
+    EXPECT_EQ(classDictionary()->remove(c.name), notAClass);
+  }
+}
+
 TEST_F(ClassRegistrationTest, RegistrationRecords) {
   ApplicationData::rxInit();
   TzCleanedProxy::rxInit();
