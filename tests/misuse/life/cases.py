@@ -57,6 +57,10 @@ CASES = [
     {"name": "the working drawing left swapped for a side database",
      "script": "MUSWAPSIDE\nMULINE\n", "status": 2,
      "err": V + r"MUSWAPSIDE: the working drawing: changed by the command and not set back when it returned; the host set it back\n$"},
+    # Set back each time: the second swap is a change again, reported again.
+    {"name": "the working drawing swapped by two commands",
+     "script": "MUSWAPSIDE\nMUSWAPSIDE\nMULINE\n", "status": 2,
+     "err": r"^(" + V + r"MUSWAPSIDE: the working drawing: changed by the command and not set back when it returned; the host set it back\n){2}$"},
     {"name": "delete of the command stack, twice",
      "script": "MUDELSTACK\nMUDELSTACK\nMULINE\n", "status": 2,
      "err": r"^(" + V + r"delete: the command stack: deleted by module misuse_life in command MUDELSTACK; the host keeps it\n){2}$"},
