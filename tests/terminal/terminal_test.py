@@ -516,6 +516,47 @@ class HistoryBetweenSessions(unittest.TestCase):
         self.assertEqual(lines[1], "LINE201")
 
 
+# What a session leaves in its history file, and says on standard error: the
+# name, CADHOST_HISTORY (KEPT: a file of the session's folder, FOLDER: the folder
+# itself), the steps, the file's lines after its header (None: no file), and the
+# warning's pattern (None: standard error stays empty).
+HISTORY_CASES = [
+    ("a_line_typed_twice_in_a_row_kept_once_a_blank_one_never", "KEPT", [
+        ("Command: ", "TMALERT" + RET), ("Command: ", "TMALERT" + RET),
+        ("Command: ", "   " + RET), ("Command: ", CTRL_D),
+    ], ["TMALERT"], None),
+    ("nothing_typed_an_empty_history_without_a_word", "KEPT", [("Command: ", CTRL_D)], [], None),
+    ("set_empty_none_kept_without_a_word", "", [("Command: ", "TMALERT" + RET),
+                                              ("Command: ", CTRL_D)], None, None),
+    ("a_history_that_cannot_be_written_is_said", "FOLDER", [("Command: ", CTRL_D)], None,
+     r"^cadhost: warning: (.*): the history is not kept \(.+\)\n$"),
+]
+
+
+class HistoryFile(unittest.TestCase):
+    def test_what_the_history_file_keeps(self):
+        for name, history, steps, lines, warning in HISTORY_CASES:
+            with self.subTest(session=name):
+                work = tempfile.mkdtemp(prefix="cadhost_terminal_")
+                state = tempfile.mkdtemp(prefix="cadhost_state_")
+                kept = os.path.join(work, "kept")
+                setting = {"KEPT": kept, "FOLDER": work}.get(history, history)
+                err = os.path.join(work, "session.err")
+                status, _ = type_session(spawn(["--load", "tm_rules"], work, stderr_file=err,
+                                               state=state, history=setting), steps)
+                self.assertEqual(status, 0)
+                if warning is None:
+                    self.assertEqual(read(err), "")
+                else:
+                    self.assertRegex(read(err), warning)
+                    self.assertEqual(re.match(warning, read(err)).group(1), setting)
+                if lines is None:
+                    self.assertFalse(os.path.exists(kept))
+                else:
+                    self.assertEqual(read(kept).splitlines(), ["_HiStOrY_V2_"] + lines)
+                self.assertEqual(os.listdir(state), [])
+
+
 class StrictScriptAtATerminal(unittest.TestCase):
     def test_a_typo_is_typed_again(self):
         # --strict-script is for scripts: at a terminal the session goes on after an
