@@ -557,6 +557,24 @@ class HistoryFile(unittest.TestCase):
                 self.assertEqual(os.listdir(state), [])
 
 
+class FilesWrittenAtTheEnd(unittest.TestCase):
+    def test_a_census_that_cannot_be_written_after_the_save_ends_with_1(self):
+        # The census as read is written at once; its folder goes while the session
+        # runs, so that the census as saved, after the --save, has nowhere to go.
+        work = tempfile.mkdtemp(prefix="cadhost_terminal_")
+        os.mkdir(os.path.join(work, "census"))
+        err = os.path.join(work, "session.err")
+        steps = [("Command: ", "CLEAN" + RET), ("TOTAL", None),
+                 ("Command: ", remove_folder_then("census", CTRL_D))]
+        status, _ = type_session(
+            spawn(CLEANER + ["--save", "end.json", "--proxy-census", "census/c.json"], work,
+                  stderr_file=err), steps, work)
+        self.assertEqual(read(err), "cadhost: proxy census census/c.json cannot be written: "
+                                    "No such file or directory\n")
+        self.assertEqual(status, 1)
+        self.assertTrue(os.path.isfile(os.path.join(work, "end.json")))
+
+
 class StrictScriptAtATerminal(unittest.TestCase):
     def test_a_typo_is_typed_again(self):
         # --strict-script is for scripts: at a terminal the session goes on after an
