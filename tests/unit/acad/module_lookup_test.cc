@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -148,6 +149,22 @@ TEST_F(ModulePathTest, PathsAreTakenAsGiven) {
   EXPECT_EQ(reason, "no such file");
   setenv("CADHOST_MODULE_PATH", modules.c_str(), 1);
   EXPECT_FALSE(hostacad::findModuleFile("./tm_rules.so", &path, &reason));
+}
+
+// A folder named as a module's file is no module: the search goes past it, and a
+// path to it is refused as no file.
+TEST_F(ModulePathTest, FoldersAreNoModules) {
+  const std::string defaultFolder = HOST_MODULE_DIR;
+  TempFolder shadow;
+  const std::string folder = shadow.path() + "/proxsweep.so";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  setenv("CADHOST_MODULE_PATH", shadow.path().c_str(), 1);
+  std::string path, reason;
+  EXPECT_TRUE(hostacad::findModuleFile("proxsweep", &path, &reason)) << reason;
+  EXPECT_EQ(path, defaultFolder + "/proxsweep.so");
+  EXPECT_FALSE(hostacad::findModuleFile(folder, &path, &reason));
+  EXPECT_EQ(reason, "no such file");
+  rmdir(folder.c_str());
 }
 
 TEST(ModuleName, FolderAndSoGo) {
