@@ -170,15 +170,18 @@ SESSIONS = [
     ], "LOAD tm_rules\nload mods/fake.so\nSAVE mods/notes.txt\nTMSTRING mo\n\n", False,
         ["mods/notes.txt"]),
 
-    # hid/ holds .hidden and Plan.json; the current folder tm_rulez.so (setUp).
+    # hid/ holds .hidden and Plan.json, case/ pLan.json and plan.json; the current
+    # folder tm_rulez.so (setUp).
     ("file_names_as_spelled", [], [
         ("Command: ", "SAVE hid/" + TAB + RET),      # the one file not hidden
         ("Command: ", "SAVE hid/p" + TAB + "lan2.json" + RET),  # case counts: none
+        ("Command: ", "SAVE case/p" + TAB),            # names that differ in case only
+        ("pLan.json  plan.json", "l" + TAB + RET),
         ("Command: ", "LOAD tm_rul" + TAB + RET),    # not the current folder's module
         ("Command: ", "_load mo" + TAB + TAB + RET),  # _LOAD is LOAD
         ("Command: ", CTRL_D),
-    ], "SAVE hid/Plan.json\nSAVE hid/plan2.json\nLOAD tm_rules\n_load mods/fake.so\n", False,
-        ["hid/Plan.json", "hid/plan2.json"]),
+    ], "SAVE hid/Plan.json\nSAVE hid/plan2.json\nSAVE case/plan.json\nLOAD tm_rules\n"
+       "_load mods/fake.so\n", False, ["hid/Plan.json", "hid/plan2.json", "case/plan.json"]),
 ]
 
 
@@ -284,7 +287,9 @@ class TerminalSessions(unittest.TestCase):
             with open(os.path.join(self.work, "mods", name), "w", encoding="utf-8") as f:
                 f.write("not a module\n")
         os.mkdir(os.path.join(self.work, "hid"))
-        for name in ("hid/.hidden", "hid/Plan.json", "tm_rulez.so"):
+        os.mkdir(os.path.join(self.work, "case"))
+        for name in ("hid/.hidden", "hid/Plan.json", "case/pLan.json", "case/plan.json",
+                     "tm_rulez.so"):
             with open(os.path.join(self.work, name), "w", encoding="utf-8") as f:
                 f.write("not a drawing\n")
 

@@ -58,6 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
                        {"Tm", "tracelift"}},
         CompletionCase{
             "case of the typed word ignored", "TRA", kCommands, "TRACELIFT", {"TRACELIFT"}},
+        CompletionCase{"sorted as the host compares names, not by their bytes",
+                       "",
+                       {"Banana", "apple"},
+                       "",
+                       {"apple", "Banana"}},
         CompletionCase{"file names as spelled: case counts",
                        "Pl",
                        {"plan.json", "Plot.json", "Plan.json"},
