@@ -11,10 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool endsWith(const std::string& s, const std::string& end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
 // The entries of folder that the typed part may become, each after prefix.
 void addEntries(const std::string& folder, const std::string& prefix, const std::string& part,
                 FileKind kind, bool foldersOnly, std::vector<std::string>* out) {
@@ -30,7 +26,7 @@ void addEntries(const std::string& folder, const std::string& prefix, const std:
       continue;
     }
     if (foldersOnly) continue;
-    if (kind == FileKind::Module && !endsWith(name, ".so")) continue;
+    if (kind == FileKind::Module && !isModuleFileName(name)) continue;
     out->push_back(prefix + name);
   }
 }

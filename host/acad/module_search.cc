@@ -35,6 +35,8 @@ std::string moduleName(const std::string& nameOrPath) {
   return name;
 }
 
+bool isModuleFileName(const std::string& name) { return endsWith(name, ".so"); }
+
 std::string defaultModuleFolder() {
   std::string bin = programFolder();
   size_t slash = bin.rfind('/');

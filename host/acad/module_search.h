@@ -22,5 +22,7 @@ std::string defaultModuleFolder();
 std::vector<std::string> moduleSearchPath();
 // The name a module goes by: its file name without folder and ".so".
 std::string moduleName(const std::string& nameOrPath);
+// True for a name that ends in the modules' ".so".
+bool isModuleFileName(const std::string& name);
 
 }  // namespace hostacad
